@@ -1,0 +1,88 @@
+#include "app/mfUnit.h"
+
+#include "platform/convert.h"
+#include "platform/crt.h"
+#include "platform/events.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* owner) : TForm(owner) {
+  setupUi(this);
+  SetPosition(TPosition::poDesktopCenter);
+  addAction(N3);  // the shortcuts work wherever the focus is in the window
+  addAction(N4);
+  SetUpChart();
+  BindHandlers();
+
+  jstart = 0;
+  jend = 8;
+  nbars = 20;
+  ntests = 6000;
+  repair_speed = 0.001;
+  Tc = 0;
+  Trep = 0;
+  Kr = 0;
+  random_source.seed(TimeSeconds());
+  exp_repair = false;
+  UpdateData(0);
+}
+
+void TForm1::BindHandlers() {
+  Bind(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  Bind(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+  Bind(TabSheet2, &TTabSheet::shown, this, &TForm1::TabSheet2Show);
+  Bind(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  Bind(N3, &QAction::triggered, this, &TForm1::N3Click);
+  Bind(N4, &QAction::triggered, this, &TForm1::N4Click);
+  Bind(btnModeling, &QPushButton::clicked, this, &TForm1::btnModelingClick);
+}
+
+namespace {
+
+// repair_speed is kept within 0.0001 to 0.005; the bounds themselves pass.
+void ClampRepairSpeed(double& repair_speed) {
+  if (repair_speed > 0.005)
+    repair_speed = 0.005;
+  else if (!(repair_speed >= 0.0001))
+    repair_speed = 0.0001;
+}
+
+// A count the run's tables cannot hold is refused like a text that does not convert.
+int CheckedCount(const QString& text, int low, int high, const char* what) {
+  const int value = StrToInt(text);
+  if (value < low || value > high) {
+    const QString range = low == INT_MIN ? QStringLiteral("не более %1").arg(high)
+                                         : QStringLiteral("от %1 до %2").arg(low).arg(high);
+    throw EConvertError(QStringLiteral("Недопустимое %1 '%2': допустимо %3")
+                            .arg(QString::fromUtf8(what), text, range));
+  }
+  return value;
+}
+
+}  // namespace
+
+void TForm1::UpdateData(int read) {
+  if (read) {
+    jstart = StrToInt(edit_jstart->Text());
+    jend = StrToInt(edit_jend->Text());
+    ntests = CheckedCount(edit_ntests->Text(), INT_MIN, kMaxTrials, "количество опытов");
+    nbars = CheckedCount(edit_nbars->Text(), 0, kMaxBars - 1, "количество интервалов");
+    repair_speed = StrToFloat(edit_repair_speed->Text());
+    ClampRepairSpeed(repair_speed);
+    return;
+  }
+  edit_jstart->setText(IntToStr(jstart));
+  edit_jend->setText(IntToStr(jend));
+  edit_ntests->setText(IntToStr(ntests));
+  edit_nbars->setText(IntToStr(nbars));
+  edit_repair_speed->setText(FloatToStr(repair_speed));
+  text_Tc->setText(FloatToStr(Tc));
+  if (!(Tmin >= 0)) Tmin = 0;
+  text_Tmin->setText(FloatToStr(Tmin));
+  text_Tmax->setText(FloatToStr(Tmax));
+  text_Trep->setText(FloatToStr(exp_repair ? Trep : 0));
+  text_Kr->setText(FloatToStr(exp_repair ? Kr : 0));
+  ClampRepairSpeed(repair_speed);
+}
+
+void TForm1::CheckBox1Click(TObject*) { exp_repair = CheckBox1->Checked(); }

@@ -1,0 +1,9 @@
+// Start-up: the application, the two forms and the message loop inside one guard.
+#pragma once
+
+// Runs `steps` inside the start-up guard: an Exception is shown in the error box,
+// any other exception as an error box with an empty text. Always returns 0.
+int GuardedStartUp(void (*steps)());
+
+// Application start, Form1, form_about, the message loop.
+void StartUpSteps();

@@ -1,0 +1,4 @@
+#include "app/mfUnit.h"
+
+void TForm1::Simulate(int, int, int) {}
+void TForm1::FailRandomItem(ConnMatrix&, FailureItem*, double&, int) {}

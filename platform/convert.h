@@ -1,0 +1,25 @@
+// Conversions between text and numbers with the user's decimal separator.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The one decimal separator every conversion uses; read from the user's locale
+// at start-up ("." when the locale gives none).
+extern QChar DecimalSeparator;
+void ReadDecimalSeparatorFromLocale();
+
+enum class TFloatFormat { ffGeneral, ffFixed };
+
+QString IntToStr(int value);
+// Leading blanks, an optional sign, then decimal digits or hexadecimal digits after
+// "$", "x" or "0x"; nothing may follow. Raises EConvertError outside 32 bits.
+int StrToInt(const QString& text);
+// Blanks, sign, digits with at most one decimal separator, an optional exponent,
+// trailing blanks. Raises EConvertError, also for a value beyond the double range.
+double StrToFloat(const QString& text);
+// General format with 15 significant digits.
+QString FloatToStr(double value);
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// Picture format with "#", "0", "," and "." (the axis and mark formats).
+QString FormatFloat(const QString& picture, double value);

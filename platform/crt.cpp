@@ -1,0 +1,70 @@
+#include "platform/crt.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include "platform/errors.h"
+
+RandomSource random_source;
+
+std::uint32_t TimeSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+double CheckedDiv(double a, double b) {
+  if (b == 0.0) {
+    if (a == 0.0 || std::isnan(a)) throw EInvalidOp();
+    throw EZeroDivide();
+  }
+  const double q = a / b;
+  if (std::isinf(q) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
+  return q;
+}
+
+double CheckedMul(double a, double b) {
+  const double p = a * b;
+  if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
+  if (std::isnan(p) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
+  return p;
+}
+
+namespace {
+
+void ShowMathErrorBox(const char* function, const char* kind) {
+  const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  QMessageBox::critical(nullptr, caption, QStringLiteral("%1: %2 error").arg(function, kind));
+}
+
+}  // namespace
+
+void (*report_math_error)(const char*, const char*) = ShowMathErrorBox;
+
+double Exp(double x) {
+  const double y = std::exp(x);
+  if (std::isinf(y) && std::isfinite(x)) {
+    report_math_error("exp", "OVERFLOW");
+    return std::numeric_limits<double>::max();
+  }
+  return y;
+}
+
+double Ln(double x) {
+  if (x < 0.0 || std::isnan(x)) {
+    report_math_error("log", "DOMAIN");
+    return -std::numeric_limits<double>::max();
+  }
+  if (x == 0.0) {
+    report_math_error("log", "SING");
+    return -std::numeric_limits<double>::max();
+  }
+  return std::log(x);
+}
+
+int Trunc(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (x <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(x);
+}

@@ -1,0 +1,32 @@
+#include "platform/error_box.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "platform/errors.h"
+
+QString TitleFromExecutable(const QString& path) {
+  QString name = path;
+  const auto slash = name.lastIndexOf(QRegularExpression(QStringLiteral("[/\\\\]")));
+  if (slash >= 0) name = name.mid(slash + 1);
+  const auto dot = name.indexOf(QLatin1Char('.'));
+  if (dot >= 0) name = name.left(dot);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+QString ApplicationTitle() { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }
+
+QString ErrorBoxText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void ShowException(const Exception& error) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error.Message()),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("ErrorBox"));
+  box.exec();
+}

@@ -1,0 +1,16 @@
+// The default error display: a modal box with an error icon and one OK button.
+#pragma once
+
+#include <QString>
+
+class Exception;
+
+// "velmarin" from ".../velmarin", "Velmarin" from "C:\\VELMARIN.EXE": the file name
+// without its folder and from its first full stop on, letters after the first in
+// lower case.
+QString TitleFromExecutable(const QString& path);
+// The application title: derived from this process's executable.
+QString ApplicationTitle();
+// The message with a full stop added when its last character sorts after ".".
+QString ErrorBoxText(const QString& message);
+void ShowException(const Exception& error);

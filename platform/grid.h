@@ -1,0 +1,46 @@
+// A string grid: a table of text cells addressed as (column, row) from 0. The first
+// FixedRows rows and FixedCols columns look like headers and cannot be edited; the
+// program writes their texts itself.
+#pragma once
+
+#include <QTableWidget>
+
+class TStringGrid : public QTableWidget {
+  Q_OBJECT
+  Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+  Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+  Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
+  Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
+  Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+  Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
+
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  // A cell never written reads as the empty text.
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+
+  int ColCount() const { return columnCount(); }
+  int RowCount() const { return rowCount(); }
+  int FixedCols() const { return fixed_cols_; }
+  int FixedRows() const { return fixed_rows_; }
+  int DefaultColWidth() const { return default_col_width_; }
+  int DefaultRowHeight() const { return default_row_height_; }
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+  void SetDefaultColWidth(int width);
+  void SetDefaultRowHeight(int height);
+  bool IsFixed(int col, int row) const { return col < fixed_cols_ || row < fixed_rows_; }
+
+ private:
+  QTableWidgetItem* ItemAt(int col, int row);
+  void RefreshCells();
+
+  int fixed_cols_ = 1;
+  int fixed_rows_ = 1;
+  int default_col_width_ = 64;
+  int default_row_height_ = 24;
+};

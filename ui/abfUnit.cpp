@@ -1,0 +1,16 @@
+#include "ui/abfUnit.h"
+
+#include "platform/events.h"
+
+Tform_about* form_about = nullptr;
+
+Tform_about::Tform_about(QWidget* owner) : TForm(owner) {
+  setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(294, 112);
+  move(247, 192);
+  Bind(btn_ok, &QPushButton::clicked, this, &Tform_about::btn_okClick);
+}
+
+void Tform_about::btn_okClick(TObject*) { Close(); }

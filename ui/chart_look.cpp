@@ -1,0 +1,3 @@
+#include "app/mfUnit.h"
+
+void TForm1::SetUpChart() {}
