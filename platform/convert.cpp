@@ -1,6 +1,7 @@
 #include "platform/convert.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,26 +39,54 @@ int HexDigit(QChar c) {
   return -1;
 }
 
-// Decimal digits of a value rounded to `significant` digits, and its decimal
-// exponent: value = 0.d1d2d3... * 10^(exponent + 1).
+// Decimal digits of a magnitude: value = d1.d2d3... * 10^exponent.
 struct Digits {
-  std::string digits;  // without trailing zeros; empty for zero
-  int exponent = 0;    // exponent of the first digit
+  std::string digits;  // without leading or trailing zeros; empty for zero
+  int exponent = 0;    // power of ten of the first digit
 };
 
-Digits RoundSignificant(double magnitude, int significant) {
+// The exact decimal expansion of a finite magnitude.
+Digits ExactDigits(double magnitude) {
   Digits out;
   if (magnitude == 0.0) return out;
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+  char buf[1600];  // a double's expansion has at most 1074 decimals
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 1100);
   const std::string s(buf, res.ptr);
-  const auto e = s.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (s[i] != '.') out.digits += s[i];
-  out.exponent = std::stoi(s.substr(e + 1));
-  while (!out.digits.empty() && out.digits.back() == '0') out.digits.pop_back();
+  const auto point = s.find('.');
+  std::string all = s.substr(0, point) + s.substr(point + 1);
+  const auto first = all.find_first_not_of('0');
+  out.exponent = static_cast<int>(point) - 1 - static_cast<int>(first);
+  out.digits = all.substr(first);
+  out.digits.erase(out.digits.find_last_not_of('0') + 1);
   return out;
+}
+
+// Keeps the digits down to 10^lowest_power, rounding half away from zero.
+Digits RoundAtPower(Digits d, int lowest_power) {
+  if (d.digits.empty()) return d;
+  const int keep = d.exponent - lowest_power + 1;  // digits kept
+  if (keep >= static_cast<int>(d.digits.size())) return d;
+  if (keep < 0) return {};
+  const bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exponent;
+    }
+  }
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  if (d.digits.empty()) return {};
+  return d;
+}
+
+Digits RoundSignificant(double magnitude, int significant) {
+  const Digits exact = ExactDigits(magnitude);
+  return RoundAtPower(exact, exact.exponent - significant + 1);
 }
 
 QString GeneralFormat(double value, int precision) {
@@ -112,29 +141,11 @@ QString FixedFromDigits(const Digits& d, int decimals) {
 
 QString FixedFormat(double value, int precision, int decimals) {
   if (!std::isfinite(value)) return GeneralFormat(value, precision);
-  const double magnitude = std::fabs(value);
-  Digits d = RoundSignificant(magnitude, precision);
-  if (!d.digits.empty() && d.exponent + 1 > precision) return GeneralFormat(value, precision);
-  // Round a second time at the last decimal shown, when that comes first.
-  if (!d.digits.empty() && d.exponent + 1 + decimals < precision) {
-    char buf[400];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals);
-    std::string s(buf, res.ptr);
-    Digits f;
-    int point = static_cast<int>(s.find('.'));
-    if (point < 0) point = static_cast<int>(s.size());
-    std::string all;
-    for (char c : s)
-      if (c != '.') all += c;
-    const auto first = all.find_first_not_of('0');
-    if (first != std::string::npos) {
-      f.exponent = point - 1 - static_cast<int>(first);
-      f.digits = all.substr(first);
-      while (!f.digits.empty() && f.digits.back() == '0') f.digits.pop_back();
-    }
-    d = f;
-  }
+  const Digits exact = ExactDigits(std::fabs(value));
+  if (!exact.digits.empty() && RoundSignificant(std::fabs(value), precision).exponent >= precision)
+    return GeneralFormat(value, precision);
+  // One rounding, at whichever comes first: the last significant digit or the last decimal.
+  const Digits d = RoundAtPower(exact, std::max(exact.exponent - precision + 1, -decimals));
   const QString body = FixedFromDigits(d, decimals);
   return (value < 0 && !d.digits.empty()) ? QLatin1Char('-') + body : body;
 }
@@ -257,12 +268,11 @@ QString FormatFloat(const QString& picture, double value) {
   const int min_integer = static_cast<int>(int_part.count(QLatin1Char('0')));
   const bool grouping = int_part.contains(QLatin1Char(','));
 
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed,
-                                 max_decimals);
-  std::string s(buf, res.ptr);
-  std::string whole = s.substr(0, s.find('.'));
-  std::string frac = s.find('.') == std::string::npos ? "" : s.substr(s.find('.') + 1);
+  const Digits d = RoundAtPower(ExactDigits(std::fabs(value)), -max_decimals);
+  const QString fixed = FixedFromDigits(d, max_decimals);
+  const auto point_at = fixed.indexOf(DecimalSeparator);
+  std::string whole = (point_at < 0 ? fixed : fixed.left(point_at)).toStdString();
+  std::string frac = point_at < 0 ? std::string() : fixed.mid(point_at + 1).toStdString();
   while (static_cast<int>(frac.size()) > min_decimals && !frac.empty() && frac.back() == '0')
     frac.pop_back();
   whole.erase(0, whole.find_first_not_of('0'));

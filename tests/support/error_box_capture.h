@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/printers.h"
+
 struct CapturedBox {
   QString title;
   QString text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/mfUnit.h"
+#include "tests/support/printers.h"
 
 class TForm1Probe {
  public:
