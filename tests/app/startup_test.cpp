@@ -1,0 +1,54 @@
+// Start-up: the guard, the forms, the message loop and its end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <stdexcept>
+
+#include "app/mfUnit.h"
+#include "app/startup.h"
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "tests/support/error_box_capture.h"
+#include "ui/abfUnit.h"
+
+namespace {
+
+TEST(StartUpGuard, ShowsAnExceptionAndReturnsZero) {
+  int result = -1;
+  const auto boxes = CaptureBoxes([&] {
+    result = GuardedStartUp([] { throw EConvertError("'x' is not a valid integer value"); });
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "'x' is not a valid integer value.");
+}
+
+TEST(StartUpGuard, ForeignExceptionGivesAnEmptyBox) {
+  int result = -1;
+  const auto boxes =
+      CaptureBoxes([&] { result = GuardedStartUp([] { throw std::runtime_error("boom"); }); });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "");
+  EXPECT_EQ(boxes[0].title, "app_startup_test");
+}
+
+TEST(StartUp, MainWindowFirstAboutBoxHiddenAndClosingEndsTheLoop) {
+  bool checked = false;
+  QTimer::singleShot(50, [&] {
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_NE(form_about, nullptr);
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(form_about->isVisible());
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
+    checked = true;
+    Form1->close();
+  });
+  EXPECT_EQ(GuardedStartUp(StartUpSteps), 0);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+}  // namespace
