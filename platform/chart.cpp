@@ -1,6 +1,248 @@
 #include "platform/chart.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "platform/convert.h"
 #include "platform/errors.h"
+
+QColor ToQColor(TColor color) {
+  return QColor(static_cast<int>(color & 0xffu), static_cast<int>(color >> 8 & 0xffu),
+                static_cast<int>(color >> 16 & 0xffu));
+}
+
+namespace {
+
+// 0.6000000000000001 and the like, from multiples of a step, back to 0.6.
+double RoundTo15Digits(double value) {
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  double rounded = value;
+  std::from_chars(buf, written.ptr, rounded);
+  return rounded;
+}
+
+}  // namespace
+
+// Ticks every `increment` (or where QCustomPlot finds them readable), labelled with
+// the axis' value format.
+class TAxisTicker : public QCPAxisTicker {
+ public:
+  double increment = 0.0;
+  QString format = QStringLiteral("#,##0.###");
+
+ protected:
+  double getTickStep(const QCPRange& range) override {
+    return increment > 0.0 ? increment : QCPAxisTicker::getTickStep(range);
+  }
+  QVector<double> createTickVector(double step, const QCPRange& range) override {
+    QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
+    for (double& tick : ticks) tick = RoundTo15Digits(tick);
+    return ticks;
+  }
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    return FormatFloat(format, tick);
+  }
+};
+
+// --- series ---
+
+TChartSeries::TChartSeries(TChart* chart, QCPAbstractPlottable* plottable)
+    : chart_(chart), plottable_(plottable) {}
+
+void TChartSeries::Clear() {
+  points_.clear();
+  SetData({}, {});
+  RemoveMarks();
+  chart_->Invalidate();
+}
+
+int TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
+  const auto at = std::upper_bound(points_.begin(), points_.end(), x,
+                                   [](double v, const TChartPoint& p) { return v < p.x; });
+  const bool appended = at == points_.end();
+  const int index = static_cast<int>(at - points_.begin());
+  points_.insert(at, TChartPoint{x, y, label, color});
+  if (appended)
+    AppendData(x, y);
+  else
+    SyncData();
+  if (marks_.Visible) AddMark(index);
+  chart_->Invalidate();
+  return index;
+}
+
+TColor TChartSeries::ValueColor(int index) const {
+  const TColor color = points_.at(Index(index)).color;
+  return color == clTeeColor ? color_ : color;
+}
+
+QString TChartSeries::MarkText(int index) const {
+  const TChartPoint& point = points_.at(Index(index));
+  return point.label.isEmpty() ? FormatFloat(value_format_, point.y) : point.label;
+}
+
+void TChartSeries::SetTitle(const QString& title) {
+  title_ = title;
+  plottable_->setName(title);
+}
+
+void TChartSeries::SetSeriesColor(TColor color) {
+  color_ = color;
+  ApplyColor();
+  chart_->Invalidate();
+}
+
+void TChartSeries::SetShowInLegend(bool show) {
+  if (show)
+    plottable_->addToLegend();
+  else
+    plottable_->removeFromLegend();
+}
+
+void TChartSeries::SetValueFormat(const QString& format) {
+  value_format_ = format;
+  for (int i = 0; i < static_cast<int>(mark_texts_.size()); ++i)
+    mark_texts_[Index(i)]->setText(MarkText(i));
+  chart_->Invalidate();
+}
+
+void TChartSeries::SetMarks(const TSeriesMarks& marks) {
+  marks_ = marks;
+  RemoveMarks();
+  if (marks_.Visible)
+    for (int i = 0; i < Count(); ++i) AddMark(i);
+  chart_->Invalidate();
+}
+
+void TChartSeries::SyncData() {
+  QVector<double> keys, values;
+  keys.reserve(Count());
+  values.reserve(Count());
+  for (const TChartPoint& p : points_) {
+    keys.push_back(p.x);
+    values.push_back(p.y);
+  }
+  SetData(keys, values);
+}
+
+// The arrow rises ArrowLength pixels from the point; the text box sits on its top.
+void TChartSeries::AddMark(int index) {
+  const TChartPoint& point = points_.at(Index(index));
+  auto* arrow = new QCPItemLine(chart_);
+  arrow->setClipToAxisRect(false);
+  arrow->setPen(QPen(Qt::white));
+  arrow->end->setCoords(point.x, point.y);
+  arrow->start->setType(QCPItemPosition::ptAbsolute);
+  arrow->start->setParentAnchor(arrow->end);
+  arrow->start->setCoords(0, -marks_.ArrowLength);
+
+  auto* text = new QCPItemText(chart_);
+  text->setClipToAxisRect(false);
+  text->position->setType(QCPItemPosition::ptAbsolute);
+  text->position->setParentAnchor(arrow->start);
+  text->position->setCoords(0, 0);
+  text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  text->setText(MarkText(index));
+  text->setFont(marks_.Font);
+  text->setColor(ToQColor(marks_.FontColor));
+  text->setBrush(QBrush(ToQColor(marks_.BackColor)));
+  text->setPen(marks_.Frame ? QPen(Qt::black) : QPen(Qt::NoPen));
+  text->setPadding(QMargins(2, 1, 2, 1));
+
+  mark_arrows_.insert(mark_arrows_.begin() + index, arrow);
+  mark_texts_.insert(mark_texts_.begin() + index, text);
+}
+
+void TChartSeries::RemoveMarks() {
+  for (QCPItemText* text : mark_texts_) chart_->removeItem(text);
+  for (QCPItemLine* arrow : mark_arrows_) chart_->removeItem(arrow);
+  mark_texts_.clear();
+  mark_arrows_.clear();
+}
+
+void TChartSeries::Prepare() {
+  // As on paper, no mark for a point outside the bottom axis' range.
+  const QCPRange shown = chart_->xAxis->range();
+  for (std::size_t i = 0; i < mark_texts_.size(); ++i) {
+    const bool visible = shown.contains(points_[i].x);
+    mark_texts_[i]->setVisible(visible);
+    mark_arrows_[i]->setVisible(visible);
+  }
+}
+
+// --- bars ---
+
+TBarSeries::TBarSeries(TChart* chart)
+    : TChartSeries(chart, new QCPBars(chart->xAxis, chart->yAxis)) {
+  Bars()->setWidthType(QCPBars::wtPlotCoords);
+  Bars()->setPen(QPen(Qt::black));
+  ApplyColor();
+}
+
+void TBarSeries::SetGradient(bool on) {
+  gradient_ = on;
+  ApplyColor();
+  Chart()->Invalidate();
+}
+
+// The room per point is the axis' length shared out over the points.
+void TBarSeries::Prepare() {
+  TChartSeries::Prepare();
+  if (Count() > 0)
+    Bars()->setWidth(Bars()->keyAxis()->range().size() / Count() * width_percent_ / 100.0);
+}
+
+void TBarSeries::SetData(const QVector<double>& keys, const QVector<double>& values) {
+  Bars()->setData(keys, values, true);
+}
+
+void TBarSeries::AppendData(double x, double y) {
+  Bars()->addData(x, y);
+}
+
+void TBarSeries::ApplyColor() {
+  const QColor color = ToQColor(SeriesColor());
+  if (!gradient_) {
+    Bars()->setBrush(QBrush(color));
+    return;
+  }
+  QLinearGradient fill(0, 0, 0, 1);
+  fill.setCoordinateMode(QGradient::ObjectMode);
+  fill.setColorAt(0, color.lighter(170));
+  fill.setColorAt(1, color);
+  Bars()->setBrush(QBrush(fill));
+}
+
+// --- line ---
+
+TLineSeries::TLineSeries(TChart* chart)
+    : TChartSeries(chart, new QCPGraph(chart->xAxis, chart->yAxis)) {
+  Graph()->setLineStyle(QCPGraph::lsLine);
+  Graph()->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+}
+
+void TLineSeries::SetLinePen(TColor color, int width) {
+  Graph()->setPen(QPen(ToQColor(color), width));
+  Chart()->Invalidate();
+}
+
+void TLineSeries::SetData(const QVector<double>& keys, const QVector<double>& values) {
+  Graph()->setData(keys, values, true);
+}
+
+void TLineSeries::AppendData(double x, double y) {
+  Graph()->addData(x, y);
+}
+
+// --- axes ---
+
+TChartAxis::TChartAxis(TChart* chart, QCPAxis* axis)
+    : chart_(chart), axis_(axis), ticker_(new TAxisTicker) {
+  axis_->setTicker(ticker_);
+  axis_->setRange(minimum_, maximum_);
+}
 
 void TChartAxis::SetMaximum(double value) {
   if (value < minimum_) throw Exception(QStringLiteral("Axis Maximum Value must be >= Minimum"));
@@ -14,18 +256,100 @@ void TChartAxis::SetMinMax(double minimum, double maximum) {
   Apply();
 }
 
+void TChartAxis::SetIncrement(double increment) {
+  ticker_->increment = increment;
+  Apply();
+}
+
+void TChartAxis::SetValueFormat(const QString& format) {
+  ticker_->format = format;
+  Apply();
+}
+
+void TChartAxis::SetTitle(const QString& title) {
+  axis_->setLabel(title);
+  Apply();
+}
+
+void TChartAxis::SetVisible(bool visible) {
+  axis_->setVisible(visible);
+  Apply();
+}
+
+void TChartAxis::SetAxisPen(TColor color, int width) {
+  axis_->setBasePen(QPen(ToQColor(color), width));
+  Apply();
+}
+
+// A range of zero width leaves QCustomPlot's range as it was; Maximum() still
+// gives the value set.
 void TChartAxis::Apply() {
   axis_->setRange(minimum_, maximum_);
   chart_->Invalidate();
 }
 
+// --- chart ---
+
 TChart::TChart(QWidget* parent)
-    : QCustomPlot(parent), bottom_(this, xAxis), left_(this, yAxis) {}
+    : QCustomPlot(parent),
+      bottom_(this, xAxis),
+      left_(this, yAxis),
+      top_(this, xAxis2),
+      right_(this, yAxis2) {
+  connect(this, &QCustomPlot::beforeReplot, this, &TChart::PrepareForPaint);
+}
 
 TChart::~TChart() = default;
 
-TChartSeries* TChart::Series(int index) const { return series_.at(static_cast<std::size_t>(index)).get(); }
+TChartSeries* TChart::Series(int index) const {
+  if (index < 0 || index >= SeriesCount())
+    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return series_[static_cast<std::size_t>(index)].get();
+}
 
-void TChart::AddSeries(std::unique_ptr<TChartSeries> series) { series_.push_back(std::move(series)); }
+void TChart::SetAllowZoom(bool allow) {
+  setInteraction(QCP::iRangeZoom, allow);
+}
 
-void TChart::Invalidate() { replot(QCustomPlot::rpQueuedReplot); }
+void TChart::SetLegendVisible(bool visible) {
+  legend->setVisible(visible);
+  Invalidate();
+}
+
+void TChart::SetGradient(TColor top, TColor bottom) {
+  QLinearGradient fill(0, 0, 0, 1);
+  fill.setCoordinateMode(QGradient::ObjectMode);
+  fill.setColorAt(0, ToQColor(top));
+  fill.setColorAt(1, ToQColor(bottom));
+  setBackground(QBrush(fill));
+  Invalidate();
+}
+
+void TChart::SetBorderWidth(int width) {
+  plotLayout()->setMargins(QMargins(width, width, width, width));
+  Invalidate();
+}
+
+void TChart::SetTitle(const QString& title) {
+  title_ = title;
+  const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
+  if (!title_element_) {
+    plotLayout()->insertRow(0);
+    title_element_ = new QCPTextElement(this, shown);
+    plotLayout()->addElement(0, 0, title_element_);
+  } else {
+    title_element_->setText(shown);
+  }
+  Invalidate();
+}
+
+void TChart::Invalidate() {
+  replot(QCustomPlot::rpQueuedReplot);
+}
+
+// The axes' start and end positions become the plot's margins.
+void TChart::PrepareForPaint() {
+  axisRect()->setMinimumMargins(QMargins(0, height() * left_.StartPosition() / 100,
+                                         width() * (100 - bottom_.EndPosition()) / 100, 0));
+  for (const auto& series : series_) series->Prepare();
+}
