@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QFont>
+#include <QIcon>
 
 #include "platform/convert.h"
 
@@ -9,11 +10,13 @@ TApplication* Application = nullptr;
 void TApplication::Initialize() {
   if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
   // The layouts name the Windows fonts; these stand in with close metrics.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                              QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
   QFont::insertSubstitutions(QStringLiteral("MS Serif"),
                              {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmarin.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmarin"));
   ReadDecimalSeparatorFromLocale();
 }
 

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 void AlignChildren(QWidget* container, QRect client) {
@@ -67,8 +67,5 @@ void TTabSheet::resizeEvent(QResizeEvent* event) {
 }
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
-  setAlignment(Qt::AlignCenter);
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLineWidth(1);
   setFocusPolicy(Qt::NoFocus);
 }

@@ -94,7 +94,7 @@ class TMaskEdit : public QLineEdit {
   QString Text() const { return text(); }
 };
 
-// A shown result: centred, fixed size, a bevelled frame, never focused.
+// A text shown in a fixed box; it never takes the keyboard focus.
 class TStaticText : public QLabel {
   Q_OBJECT
  public:
