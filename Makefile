@@ -1,9 +1,11 @@
 # make run: install what is missing, build, start the program.
-# make test: install what is missing, build, run every test.
+# make test: install what is missing, build, run every test, then again built with
+#            AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean format
+.PHONY: all deps build run test test-plain test-asan clean format
 
 all: build
 
@@ -19,8 +21,21 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/velmarin
 
-test: build
+test: test-plain test-asan
+
+test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=ON
+
+# Any sanitizer report fails the test that produced it.
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -LE e2e
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
