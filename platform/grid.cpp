@@ -1,12 +1,16 @@
 #include "platform/grid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setDefaultSectionSize(default_col_width_);
+  verticalHeader()->setDefaultSectionSize(default_row_height_);
   setSortingEnabled(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -20,36 +24,68 @@ QString TStringGrid::Cells(int col, int row) const {
   return cell ? cell->text() : QString();
 }
 
-void TStringGrid::SetCells(int col, int row, const QString& text) { ItemAt(col, row)->setText(text); }
+void TStringGrid::SetCells(int col, int row, const QString& text) {
+  if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount()) return;
+  ItemAt(col, row)->setText(text);
+}
 
 QTableWidgetItem* TStringGrid::ItemAt(int col, int row) {
   QTableWidgetItem* cell = item(row, col);
   if (!cell) {
     cell = new QTableWidgetItem;
-    if (IsFixed(col, row)) {
-      cell->setFlags(Qt::ItemIsEnabled);
-      cell->setBackground(palette().button());
-      cell->setForeground(palette().buttonText());
-    }
+    StyleCell(cell, IsFixed(col, row));
     setItem(row, col, cell);
   }
   return cell;
 }
 
+void TStringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
+  cell->setFlags(fixed ? Qt::ItemIsEnabled
+                       : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+  cell->setBackground(fixed ? palette().button() : palette().base());
+  cell->setForeground(fixed ? palette().buttonText() : palette().text());
+}
+
+// Fixed cells get their header look even before they are written.
 void TStringGrid::RefreshCells() {
+  for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, default_col_width_);
   for (int r = 0; r < rowCount(); ++r) {
     setRowHeight(r, default_row_height_);
     for (int c = 0; c < columnCount(); ++c) {
-      if (r == 0) setColumnWidth(c, default_col_width_);
-      QTableWidgetItem* cell = item(r, c);
-      if (!cell && !IsFixed(c, r)) continue;
-      cell = ItemAt(c, r);
       const bool fixed = IsFixed(c, r);
-      cell->setFlags(fixed ? Qt::ItemIsEnabled
-                           : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-      cell->setBackground(fixed ? palette().button() : palette().base());
+      if (QTableWidgetItem* cell = item(r, c))
+        StyleCell(cell, fixed);
+      else if (fixed)
+        ItemAt(c, r);
     }
   }
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex target = QTableWidget::moveCursor(action, modifiers);
+  if (!target.isValid() || fixed_rows_ >= rowCount() || fixed_cols_ >= columnCount())
+    return QModelIndex();
+  return model()->index(std::max(target.row(), fixed_rows_),
+                        std::max(target.column(), fixed_cols_));
+}
+
+bool TStringGrid::IsFixedAt(const QPoint& pos) const {
+  const QModelIndex index = indexAt(pos);
+  return index.isValid() && IsFixed(index.column(), index.row());
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  if (IsFixedAt(event->position().toPoint()))
+    event->accept();
+  else
+    QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (IsFixedAt(event->position().toPoint()))
+    event->accept();
+  else
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void TStringGrid::SetColCount(int count) {

@@ -1,6 +1,7 @@
 // A string grid: a table of text cells addressed as (column, row) from 0. The first
-// FixedRows rows and FixedCols columns look like headers and cannot be edited; the
-// program writes their texts itself.
+// FixedRows rows and FixedCols columns look like headers: they take no selection, no
+// editing and no cursor; the program writes their texts itself. The other cells are
+// edited in place by typing or F2 and committed with Enter or by leaving the cell.
 #pragma once
 
 #include <QTableWidget>
@@ -17,7 +18,8 @@ class TStringGrid : public QTableWidget {
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
 
-  // A cell never written reads as the empty text.
+  // A cell never written, or outside the grid, reads as the empty text; a write
+  // outside the grid is dropped.
   QString Cells(int col, int row) const;
   void SetCells(int col, int row, const QString& text);
 
@@ -35,8 +37,17 @@ class TStringGrid : public QTableWidget {
   void SetDefaultRowHeight(int height);
   bool IsFixed(int col, int row) const { return col < fixed_cols_ || row < fixed_rows_; }
 
+ protected:
+  // The cursor keys keep the current cell out of the fixed rows and columns.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // A click on a fixed cell does nothing.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   QTableWidgetItem* ItemAt(int col, int row);
+  void StyleCell(QTableWidgetItem* cell, bool fixed) const;
+  bool IsFixedAt(const QPoint& pos) const;
   void RefreshCells();
 
   int fixed_cols_ = 1;

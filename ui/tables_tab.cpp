@@ -1,4 +1,28 @@
+// The "Таблицы" tab: shows the network tables and stores the edited texts back.
 #include "app/mfUnit.h"
+#include "platform/convert.h"
 
-void TForm1::TabSheet2Show(TObject*) {}
-void TForm1::Button1Click(TObject*) {}
+// Node intensities with 11 decimals, the link intensity with 10; the matrix grid
+// holds entry [r][c] in cell (c + 1, r + 1) under the node numbers.
+void TForm1::TabSheet2Show(TObject*) {
+  for (int c = 0; c < kNodeCount; ++c) {
+    ConnectivityTable->SetCells(c + 1, 0, IntToStr(c));
+    ConnectivityTable->SetCells(0, c + 1, IntToStr(c));
+    jfrTable->SetCells(c, 0, IntToStr(c));
+    jfrTable->SetCells(c, 1, FloatToStrF(node_rates[c], TFloatFormat::ffFixed, 10, 11));
+    for (int r = 0; r < kNodeCount; ++r)
+      ConnectivityTable->SetCells(c + 1, r + 1, IntToStr(connectivity[r][c]));
+  }
+  edit_frtie->setText(FloatToStrF(link_rate, TFloatFormat::ffFixed, 9, 10));
+}
+
+// Column by column, each value stored as soon as it converts: a text that does not
+// convert leaves it and everything after it as it was.
+void TForm1::Button1Click(TObject*) {
+  for (int c = 0; c < kNodeCount; ++c) {
+    node_rates[c] = StrToFloat(jfrTable->Cells(c, 1));
+    for (int r = 0; r < kNodeCount; ++r)
+      connectivity[r][c] = StrToInt(ConnectivityTable->Cells(c + 1, r + 1));
+  }
+  link_rate = StrToFloat(edit_frtie->Text());
+}
