@@ -4,8 +4,15 @@
 
 #include "app/mfUnit.h"
 
+namespace {
+
+// A connection matrix as a value, so that the active one can start as a copy.
+struct MatrixTable {
+  ConnMatrix entries;
+};
+
 // A tree of nine links: 0-1, 1-2, 2-3, 2-6, 2-8, 3-4, 4-5, 6-7, 8-9.
-const ConnMatrix topology_base = {
+constexpr MatrixTable kTree = {{
     {0, 1, 0, 0, 0, 0, 0, 0, 0, 0},  //
     {1, 0, 1, 0, 0, 0, 0, 0, 0, 0},  //
     {0, 1, 0, 1, 0, 0, 1, 0, 1, 0},  //
@@ -16,10 +23,10 @@ const ConnMatrix topology_base = {
     {0, 0, 0, 0, 0, 0, 1, 0, 0, 0},  //
     {0, 0, 1, 0, 0, 0, 0, 0, 0, 1},  //
     {0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
-};
+}};
 
 // The tree plus the additional links 0-7, 1-6, 1-8, 4-7, 5-9.
-const ConnMatrix topology_extended = {
+constexpr MatrixTable kExtended = {{
     {0, 1, 0, 0, 0, 0, 0, 1, 0, 0},  //
     {1, 0, 1, 0, 0, 0, 1, 0, 1, 0},  //
     {0, 1, 0, 1, 0, 0, 1, 0, 1, 0},  //
@@ -30,20 +37,15 @@ const ConnMatrix topology_extended = {
     {1, 0, 0, 0, 1, 0, 1, 0, 0, 0},  //
     {0, 1, 1, 0, 0, 0, 0, 0, 0, 1},  //
     {0, 0, 0, 0, 0, 1, 0, 0, 1, 0},
-};
+}};
 
-ConnMatrix connectivity = {
-    {0, 1, 0, 0, 0, 0, 0, 0, 0, 0},  //
-    {1, 0, 1, 0, 0, 0, 0, 0, 0, 0},  //
-    {0, 1, 0, 1, 0, 0, 1, 0, 1, 0},  //
-    {0, 0, 1, 0, 1, 0, 0, 0, 0, 0},  //
-    {0, 0, 0, 1, 0, 1, 0, 0, 0, 0},  //
-    {0, 0, 0, 0, 1, 0, 0, 0, 0, 0},  //
-    {0, 0, 1, 0, 0, 0, 0, 1, 0, 0},  //
-    {0, 0, 0, 0, 0, 0, 1, 0, 0, 0},  //
-    {0, 0, 1, 0, 0, 0, 0, 0, 0, 1},  //
-    {0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
-};
+MatrixTable active = kTree;
+
+}  // namespace
+
+const ConnMatrix& topology_base = kTree.entries;
+const ConnMatrix& topology_extended = kExtended.entries;
+ConnMatrix& connectivity = active.entries;
 
 double node_rates[kNodeCount] = {6.77718e-05, 6.64203e-05, 7.14221e-05, 7.27992e-05, 8.6483e-05,
                                  6.0123e-05,  8.45783e-05, 5.78592e-05, 6.51966e-05, 3.72877e-05};
@@ -55,4 +57,6 @@ void SelectTopology(bool extended) {
   std::copy(&source[0][0], &source[0][0] + kNodeCount * kNodeCount, &connectivity[0][0]);
 }
 
-void TForm1::CheckBox2Click(TObject*) { SelectTopology(CheckBox2->Checked()); }
+void TForm1::CheckBox2Click(TObject*) {
+  SelectTopology(CheckBox2->Checked());
+}
