@@ -17,6 +17,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
                   QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(false);
   setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell's edge
 }
 
 QString TStringGrid::Cells(int col, int row) const {
