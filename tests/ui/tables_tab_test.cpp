@@ -231,6 +231,33 @@ TEST_F(TablesTabTest, TypedTextsAreLostWhenTheTabIsLeftWithoutUpdate) {
   EXPECT_EQ(link_rate, 2e-07);
 }
 
+// Ctrl+Tab switches the page from wherever the focus is on it, an open cell editor too.
+TEST_F(TablesTabTest, CtrlTabLeavesTheTabWhileACellIsEdited) {
+  ShowTables();
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "editing" : "cell selected");
+    TypeIntoCell(form.ConnectivityTable, 5, 5, "3", !editing);
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    ClickTab(1);
+    EXPECT_EQ(form.ConnectivityTable->Cells(5, 5), "0");
+    EXPECT_EQ(connectivity[4][4], 0);
+  }
+}
+
+// Tab leaves the grid for the next control, the typed text kept, as from any control.
+TEST_F(TablesTabTest, TabLeavesTheGridWhileACellIsEdited) {
+  ShowTables();
+  TypeIntoCell(form.ConnectivityTable, 5, 5, "3", false);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.jfrTable);
+  EXPECT_EQ(form.ConnectivityTable->Cells(5, 5), "3");
+  TypeIntoCell(form.jfrTable, 2, 1, "0.5", false);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.edit_frtie);
+  EXPECT_EQ(form.jfrTable->Cells(2, 1), "0.5");
+}
+
 TEST_F(TablesTabTest, TypedIntensitiesAreStoredAsTheyConvert) {
   ShowTables();
   TypeIntoCell(form.jfrTable, 0, 1, "1e-3");
