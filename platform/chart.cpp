@@ -343,6 +343,12 @@ void TChart::SetTitle(const QString& title) {
   Invalidate();
 }
 
+// A chart laid out to no height yet has nothing to paint on.
+void TChart::resizeEvent(QResizeEvent* event) {
+  if (event->size().isEmpty()) return;
+  QCustomPlot::resizeEvent(event);
+}
+
 void TChart::Invalidate() {
   replot(QCustomPlot::rpQueuedReplot);
 }

@@ -208,6 +208,9 @@ class TChart : public QCustomPlot {
   // Marks the chart for repainting; it is painted when the event loop next runs.
   void Invalidate();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void PrepareForPaint();
 

@@ -2,6 +2,7 @@
 // marks drawn on the plot, the fixed axes and their tick labels.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <ostream>
 #include <vector>
 
@@ -241,5 +242,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, ChartTickTest,
                                                     {0, 10, 20, 30, 40, 50},
                                                     {"", "10", "20", "30", "40", "50"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<QString> warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg) warnings.push_back(message);
+}
+
+TEST(ChartPaint, WaitsForASizeBeforePainting) {
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+  TChart chart;
+  chart.resize(300, 0);
+  chart.show();
+  QApplication::processEvents();
+  chart.resize(300, 200);
+  QApplication::processEvents();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, std::vector<QString>{});
+  EXPECT_EQ(chart.viewport(), QRect(0, 0, 300, 200));
+}
 
 }  // namespace
