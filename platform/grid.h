@@ -1,7 +1,8 @@
 // A string grid: a table of text cells addressed as (column, row) from 0. The first
 // FixedRows rows and FixedCols columns look like headers: they take no selection, no
 // editing and no cursor; the program writes their texts itself. The other cells are
-// edited in place by typing or F2 and committed with Enter or by leaving the cell.
+// edited in place by typing, F2 or a double click and committed with Enter or by
+// leaving the cell; Tab leaves the grid for the next control.
 #pragma once
 
 #include <QTableWidget>
