@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/network.h"
+#include "platform/errors.h"
 
 // 145 rows of 10 node numbers, -1 for an empty slot: rows 0..K-1 hold the K simple
 // paths in lexicographic order, row K and every later row is all -1.
@@ -10,6 +11,13 @@ constexpr int kMaxPaths = kPathRows - 1;
 using PathTable = int[kPathRows][kNodeCount];
 
 // Process-wide cursor of the walk, shared by all its levels.
-extern int path_row;            // row being written; K after an enumeration
-extern int path_len;            // nodes on the current partial path; 0 after an enumeration
-extern int on_path[kNodeCount]; // 1 for each node on the partial path; all 0 after
+extern int path_row;             // row being written; K after an enumeration
+extern int path_len;             // nodes on the current partial path; 0 after an enumeration
+extern int on_path[kNodeCount];  // 1 for each node on the partial path; all 0 after
+
+// Raised when a 145th path is found: the table then holds the first 144 paths and
+// its all -1 row, and the cursor is left as after a complete walk.
+class ETooManyPaths : public Exception {
+ public:
+  ETooManyPaths();
+};

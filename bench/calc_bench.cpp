@@ -1,0 +1,93 @@
+// A whole run of trials, with its enumerations, for the built-in networks; beside it
+// the same draws and failure walk alone, the part of a run no enumeration can save.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "bench/draws_only.h"
+#include "platform/crt.h"
+#include "tests/support/probe.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 4;
+
+struct Config {
+  bool extended;
+  bool exp_repair;
+  int ntests;
+};
+
+constexpr Config kTreeDefaults{false, false, 6000};
+constexpr Config kExtendedRestorationOff{true, false, 6000};
+constexpr Config kExtendedRestorationOn{true, true, 6000};
+constexpr Config kExtendedLargest{true, true, kMaxTrials};
+
+// What the Calculate command does before the trials: enumerate and keep a copy.
+void EnumerateIntact(TForm1& form) {
+  TForm1Probe probe(form);
+  form.FindPaths(0, 8, connectivity, 1);
+  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount,
+            &probe.saved_paths()[0][0]);
+}
+
+void Prepare(TForm1& form, const Config& config) {
+  SelectTopology(config.extended);
+  TForm1Probe probe(form);
+  probe.exp_repair() = config.exp_repair;
+  probe.repair_speed() = 0.001;
+  EnumerateIntact(form);
+}
+
+void ReportSteps(benchmark::State& state, long long steps) {
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["per_step"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void BM_Simulate(benchmark::State& state, Config config) {
+  TForm1 form(nullptr);
+  Prepare(form, config);
+  random_source.seed(kSeed);
+  const DrawsOnlyResult draws = RunDrawsOnly(form, 0, 8, config.ntests);
+  random_source.seed(kSeed);
+  form.Simulate(0, 8, config.ntests);
+  if (random_source.state() != draws.final_state)
+    state.SkipWithError("the draws-only loop does not make the run's draws");
+
+  for (auto _ : state) {
+    random_source.seed(kSeed);
+    EnumerateIntact(form);
+    form.Simulate(0, 8, config.ntests);
+  }
+  ReportSteps(state, draws.steps);
+  SelectTopology(false);
+}
+
+void BM_DrawsOnly(benchmark::State& state, Config config) {
+  TForm1 form(nullptr);
+  Prepare(form, config);
+  long long steps = 0;
+  for (auto _ : state) {
+    random_source.seed(kSeed);
+    steps = RunDrawsOnly(form, 0, 8, config.ntests).steps;
+  }
+  ReportSteps(state, steps);
+  SelectTopology(false);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Simulate, TreeDefaults, kTreeDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOff, kExtendedRestorationOff)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOn, kExtendedRestorationOn)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Simulate, ExtendedLargest, kExtendedLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawsOnly, TreeDefaults, kTreeDefaults)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawsOnly, ExtendedRestorationOff, kExtendedRestorationOff)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawsOnly, ExtendedRestorationOn, kExtendedRestorationOn)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawsOnly, ExtendedLargest, kExtendedLargest)->Unit(benchmark::kMillisecond);
