@@ -84,6 +84,11 @@ class TEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
   QString Text() const { return text(); }
+  // Shows the start of a text longer than the field.
+  void setText(const QString& text) {
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+  }
 };
 
 // An edit with an input mask; Text() is the text with the mask's blanks removed.

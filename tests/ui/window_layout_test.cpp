@@ -201,3 +201,14 @@ TEST_F(WindowLayout, AltXClosesTheWindowFromEitherTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditField, ShowsTheStartOfALongText) {
+  TForm1 form(nullptr);
+  form.show();
+  form.edit_frtie->setText("0.0000002000");
+  EXPECT_EQ(form.edit_frtie->cursorPosition(), 0);
+}
+
+}  // namespace
