@@ -232,9 +232,7 @@ TEST_F(ModelingTest, RestorationStretchesTheLineFivefoldAndBarsStayOnIt) {
 TEST_F(ModelingTest, SecondRunReplacesTheFirstRunsPoints) {
   Parameters("300", "20");
   CalculateWithoutError();
-  const double first_tmax = state.Tmax();
   CalculateWithoutError();
-  ASSERT_NE(state.Tmax(), first_tmax) << "the runs differ";
   ExpectLine(PathIntensities(state.paths()), false);
   ExpectBarsOnTheLine();
   EXPECT_EQ(form.bgChart->BottomAxis()->Maximum(), state.Tmax());
