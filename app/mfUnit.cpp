@@ -11,6 +11,7 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   SetPosition(TPosition::poDesktopCenter);
   addAction(N3);  // the shortcuts work wherever the focus is in the window
   addAction(N4);
+  btnModeling->setFocus();  // the first control in the tab order
   SetUpChart();
   BindHandlers();
 

@@ -96,8 +96,10 @@ TEST_F(WindowLayout, ResultTextsAreCentredBevelledAndTakeNoFocus) {
   }
 }
 
-TEST_F(WindowLayout, TabWalksTheBandInItsOrder) {
-  form.btnModeling->setFocus();
+TEST_F(WindowLayout, TabWalksTheBandInItsOrderFromTheCalculateButton) {
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.btnModeling);
   const char* order[] = {"edit_jstart", "edit_jend",         "edit_ntests", "edit_nbars",
                          "CheckBox1",   "edit_repair_speed", "CheckBox2"};
   for (const char* next : order) {
