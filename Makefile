@@ -1,11 +1,13 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing, build, run every test, then again built with
-#            AddressSanitizer and UndefinedBehaviorSanitizer.
+#            AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+#            for a short fixed time.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan clean format
+.PHONY: all deps build run test test-plain test-asan test-fuzz clean format
 
 all: build
 
@@ -21,7 +23,7 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/velmarin
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -36,6 +38,15 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARIN_FUZZ=ON
+
+# libFuzzer with clang: each target for VELMARIN_FUZZ_SECONDS (20) on a copy of its seed
+# corpus in fuzz/corpus; a crash, sanitizer report, leak or timeout fails.
+test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -89,30 +89,30 @@ const std::vector<Typed> kFiveMoreLinks = {
     {"ConnectivityTable", 5, 1, "1"},  {"ConnectivityTable", 1, 5, "1"},
     {"ConnectivityTable", 8, 6, "1"},  {"ConnectivityTable", 6, 8, "1"}};
 
-// Parameter field cases: a new start node is typed first, so the cases show which
-// fields were stored before the failing one.
-BadInput Field(const char* name, const char* control, const char* text, std::string box,
-               Params params) {
+// Parameter field cases: a new start node is typed first, so the cases show that the
+// fields before the failing one were stored.
+constexpr Params kStartStored{1, 8, 300, 20, 0.001};
+
+BadInput Field(const char* name, const char* control, const char* text, std::string box) {
   return {name,
           false,
           {},
           false,
           {{"edit_jstart", kEdit, 0, "1"}, {control, kEdit, 0, text}},
           box,
-          params,
+          kStartStored,
           Results::kKept,
           Chart::kKept,
           {}};
 }
-
 BadInput Ntests(const char* name, const char* text, std::string box) {
-  return Field(name, "edit_ntests", text, box, {1, 8, 300, 20, 0.001});
+  return Field(name, "edit_ntests", text, box);
 }
 BadInput Nbars(const char* name, const char* text, std::string box) {
-  return Field(name, "edit_nbars", text, box, {1, 8, 300, 20, 0.001});
+  return Field(name, "edit_nbars", text, box);
 }
 BadInput RepairSpeed(const char* name, const char* text, std::string box) {
-  return Field(name, "edit_repair_speed", text, box, {1, 8, 300, 20, 0.001});
+  return Field(name, "edit_repair_speed", text, box);
 }
 
 // Tables cases. The texts are read column by column, each column's intensity before
@@ -155,40 +155,20 @@ std::string Floating(const char* text) {
   return "'" + std::string(text) + "' is not a valid floating point value.";
 }
 
+// The node fields take one digit: letters and blanks never get in, the text stays empty.
+BadInput NodeFields(const char* name, std::vector<Typed> typed, Params params) {
+  return {name, false, {}, false, typed, Integer(""), params, Results::kKept, Chart::kKept, {}};
+}
+
 const std::vector<BadInput>& Cases() {
   static const std::vector<BadInput> cases = [] {
     std::vector<BadInput> c;
-    // The node fields take one digit: letters and blanks never get in.
-    c.push_back({"StartEmpty",
-                 false,
-                 {},
-                 false,
-                 {{"edit_jstart", kEdit, 0, ""}, {"edit_jend", kEdit, 0, "5"}},
-                 Integer(""),
-                 kBaseline,
-                 Results::kKept,
-                 Chart::kKept,
-                 {}});
-    c.push_back({"StartLetter",
-                 false,
-                 {},
-                 false,
-                 {{"edit_jstart", kEdit, 0, "a"}},
-                 Integer(""),
-                 kBaseline,
-                 Results::kKept,
-                 Chart::kKept,
-                 {}});
-    c.push_back({"EndBlank",
-                 false,
-                 {},
-                 false,
-                 {{"edit_jstart", kEdit, 0, "4"}, {"edit_jend", kEdit, 0, " "}},
-                 Integer(""),
-                 {4, 8, 300, 20, 0.001},
-                 Results::kKept,
-                 Chart::kKept,
-                 {}});
+    c.push_back(NodeFields(
+        "StartEmpty", {{"edit_jstart", kEdit, 0, ""}, {"edit_jend", kEdit, 0, "5"}}, kBaseline));
+    c.push_back(NodeFields("StartLetter", {{"edit_jstart", kEdit, 0, "a"}}, kBaseline));
+    c.push_back(NodeFields("EndBlank",
+                           {{"edit_jstart", kEdit, 0, "4"}, {"edit_jend", kEdit, 0, " "}},
+                           {4, 8, 300, 20, 0.001}));
     c.push_back(Ntests("TrialsEmpty", "", Integer("")));
     c.push_back(Ntests("TrialsBlank", "   ", Integer("   ")));
     c.push_back(Ntests("TrialsLetters", "abc", Integer("abc")));
