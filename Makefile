@@ -40,7 +40,8 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
 
 $(FUZZ_BUILD)/CMakeCache.txt:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARIN_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELMARIN_SANITIZE=ON -DVELMARIN_FUZZ=ON
 
 # libFuzzer with clang: each target for VELMARIN_FUZZ_SECONDS (20) on a copy of its seed
 # corpus in fuzz/corpus; a crash, sanitizer report, leak or timeout fails.
