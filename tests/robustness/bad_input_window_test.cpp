@@ -285,7 +285,8 @@ std::vector<int> Slots(const PathTable& table) {
   return std::vector<int>(&table[0][0], &table[0][0] + kPathRows * kNodeCount);
 }
 
-class BadInputWindowTest : public testing::TestWithParam<BadInput> {
+// The window shown after one good run, with the network tables put back afterwards.
+class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     form.show();
@@ -396,6 +397,8 @@ class BadInputWindowTest : public testing::TestWithParam<BadInput> {
   TForm1Probe probe{form};
 };
 
+class BadInputWindowTest : public WindowTest, public testing::WithParamInterface<BadInput> {};
+
 TEST_P(BadInputWindowTest, ShowsOneErrorBoxAndKeepsWhatTheHandlerLeft) {
   const BadInput& c = GetParam();
   const ChartPoints chart_before = Snapshot(form.bgChart);
@@ -480,5 +483,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputWindowTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<BadInput>& info) {
                            return std::string(info.param.name);
                          });
+
+// Links stored one way above the diagonal stand in no failure item, so a negative link
+// intensity reaches the curve unrefused: every sample's exponential overflows.
+TEST_F(WindowTest, RefusesANegativeLinkIntensityOnOneWayLinksWithOneBox) {
+  const ChartPoints chart_before = Snapshot(form.bgChart);
+  const std::vector<QString> results_before = ResultTexts();
+  ClickTab(1);
+  TypeAll({{"ConnectivityTable", 1, 2, "0"},  // [1][0], [2][1], [8][2]: the path 0 1 2 8
+           {"ConnectivityTable", 2, 3, "0"},  // is left with its one-way links only
+           {"ConnectivityTable", 3, 9, "0"},
+           {"edit_frtie", kEdit, 0, "-1"}});
+  ASSERT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); }).empty());
+  ClickTab(0);
+
+  const auto boxes = CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); });
+  ASSERT_EQ(boxes.size(), 1u) << "first: " << boxes.front().text.toStdString()
+                              << ", last: " << boxes.back().text.toStdString();
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Отрицательная интенсивность отказа")))
+      << boxes[0].text.toStdString();
+  EXPECT_EQ(ResultTexts(), results_before);
+  EXPECT_EQ(Snapshot(form.bgChart), chart_before);
+}
 
 }  // namespace
