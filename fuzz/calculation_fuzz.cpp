@@ -42,25 +42,15 @@ class Bytes {
 constexpr double kLowRate = 0.01;
 constexpr double kHighRate = 100;
 
+// Codes 240 to 245: zero, negative, one so small that the failure draw is redrawn
+// until it turns negative, one whose sum with another overflows, a very large one.
+constexpr double kSpecialRates[] = {0, -0.001, -1, 1e-300, 1e308, 1e300};
+constexpr int kFirstSpecial = 240;
+
 double Rate(std::uint8_t code) {
-  switch (code) {
-    case 240:
-      return 0;
-    case 241:
-      return -0.001;
-    case 242:
-      return -1;
-    case 243:
-      return 1e-300;  // the failure draw is redrawn until it turns negative
-    case 244:
-      return 1e308;  // the sum of two overflows
-    case 245:
-      return 1e300;
-    default:
-      break;
-  }
-  if (code > 245) return 1;
-  return kLowRate * std::pow(kHighRate / kLowRate, code / 239.0);
+  if (code < kFirstSpecial) return kLowRate * std::pow(kHighRate / kLowRate, code / 239.0);
+  if (code < kFirstSpecial + 6) return kSpecialRates[code - kFirstSpecial];
+  return 1;
 }
 
 bool Ordinary(double rate) {
