@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "calc/adjacency.h"
 #include "calc/trials.h"
 #include "platform/crt.h"
 #include "tests/support/probe.h"
@@ -14,11 +15,7 @@ namespace {
 bool Connected(const ConnMatrix& matrix, int start, int end) {
   if (start == end) return false;  // the enumeration records no path then
   unsigned adjacent[kNodeCount];
-  for (int u = 0; u < kNodeCount; ++u) {
-    unsigned mask = 0;
-    for (int v = 0; v < kNodeCount; ++v) mask |= unsigned{matrix[u][v] == 1} << v;
-    adjacent[u] = mask;
-  }
+  LinkMasks(matrix, adjacent);
   unsigned reached = 1u << start;
   for (unsigned frontier = reached; frontier != 0;) {
     unsigned next = 0;

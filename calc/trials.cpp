@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/mfUnit.h"
+#include "calc/clean_rows.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 
@@ -38,9 +39,15 @@ double CheckedAdd(double a, double b) {
   return sum;
 }
 
-void RefuseNegativeRates(const FailureItem* items, int count) {
+void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& paths) {
   for (int i = 0; i < count; ++i)
     if (items[i].rate < 0) throw ENegativeRate(items[i]);
+  // Links stored one way above the diagonal stand in no item, yet the paths use them.
+  if (link_rate < 0 && paths[0][0] != -1 && paths[0][1] != -1) {
+    const int a = paths[0][0];
+    const int b = paths[0][1];
+    throw ENegativeRate(FailureItem{kLinkItem, std::max(a, b), std::min(a, b), link_rate});
+  }
 }
 
 }  // namespace
@@ -59,9 +66,11 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
   Tmin = kTminStart;
   std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount, &work_matrix[0][0]);
   std::copy(&saved_paths[0][0], &saved_paths[0][0] + kPathRows * kNodeCount, &paths[0][0]);
+  const int saved_clean_from = CleanFrom(saved_paths);
+  const WatchedTable watched(paths, saved_clean_from);
   int link_count = 0;
   const int item_count = ListFailureItems(link_count, items);
-  RefuseNegativeRates(items, item_count);
+  RefuseNegativeRates(items, item_count, paths);
   double lambda_sum = CheckedMul(link_count, link_rate);
   for (int n = 0; n < kNodeCount; ++n)
     if (node_listed[n] == 1) lambda_sum = CheckedAdd(node_rates[n], lambda_sum);
@@ -89,7 +98,7 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
     Tc = T + Tc;
     std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
               &work_matrix[0][0]);
-    std::copy(&saved_paths[0][0], &saved_paths[0][0] + kPathRows * kNodeCount, &paths[0][0]);
+    RestoreIntact(paths, saved_paths, saved_clean_from);
   }
 
   double S = 0;

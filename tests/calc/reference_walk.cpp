@@ -49,15 +49,19 @@ class Walker {
 
 }  // namespace
 
-void ReferenceWalk(const ConnMatrix& matrix, int start, int end, WalkState& state) {
-  std::fill(&state.table[0][0], &state.table[0][0] + kPathRows * kNodeCount, -1);
-  std::fill(std::begin(state.on), std::end(state.on), 0);
-  state.row = 0;
-  state.len = 0;
-  state.too_many = !Walker(matrix, end, state).Visit(start);
+void ReferenceContinue(const ConnMatrix& matrix, int node, int end, WalkState& state) {
+  state.too_many = !Walker(matrix, end, state).Visit(node);
   if (state.too_many) {
     std::fill(std::begin(state.table[state.row]), std::end(state.table[state.row]), -1);
     std::fill(std::begin(state.on), std::end(state.on), 0);
     state.len = 0;
   }
+}
+
+void ReferenceWalk(const ConnMatrix& matrix, int start, int end, WalkState& state) {
+  std::fill(&state.table[0][0], &state.table[0][0] + kPathRows * kNodeCount, -1);
+  std::fill(std::begin(state.on), std::end(state.on), 0);
+  state.row = 0;
+  state.len = 0;
+  ReferenceContinue(matrix, start, end, state);
 }

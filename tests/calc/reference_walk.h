@@ -13,3 +13,5 @@ struct WalkState {
 };
 
 void ReferenceWalk(const ConnMatrix& matrix, int start, int end, WalkState& state);
+// Goes on from the state's cursor with a step onto node, as the steps inside a walk do.
+void ReferenceContinue(const ConnMatrix& matrix, int node, int end, WalkState& state);

@@ -251,7 +251,8 @@ struct NegativeCase {
   const char* name;
   int node;  // the node given a negative intensity, or -1 for the links
   double rate;
-  const char* message;  // nullptr: the element is not listed and the run goes on
+  const char* message;   // nullptr: the element is not listed and the run goes on
+  bool one_way = false;  // the path 0 1 2 8 stored above the diagonal only: no link items
 };
 
 class NegativeRateTest : public FailedRunTest, public testing::WithParamInterface<NegativeCase> {};
@@ -259,6 +260,7 @@ class NegativeRateTest : public FailedRunTest, public testing::WithParamInterfac
 TEST_P(NegativeRateTest, RefusesTheRunBeforeTheFirstDraw) {
   const NegativeCase& c = GetParam();
   (c.node < 0 ? link_rate : node_rates[c.node]) = c.rate;
+  if (c.one_way) SetConnectivity(With(With(With(Copy(topology_base), 1, 0, 0), 2, 1, 0), 8, 2, 0));
   const std::uint32_t state = random_source.state();
 
   if (c.message == nullptr) {
@@ -277,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NegativeCase{"Node", 2, -0.5, "Отрицательная интенсивность отказа узла 2: -0.5"},
         NegativeCase{"Link", -1, -2.5e-7, "Отрицательная интенсивность отказа связи 1-0: -2.5E-7"},
-        NegativeCase{"NodeOffThePaths", 5, -0.5, nullptr}),
+        NegativeCase{"NodeOffThePaths", 5, -0.5, nullptr},
+        NegativeCase{"LinkOfOneWayLinks", -1, -1,
+                     "Отрицательная интенсивность отказа связи 1-0: -1", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
