@@ -114,8 +114,9 @@ Verdict Expected(const Input& in) {
   const auto items = DefinedFailureItems(paths, connectivity, node_rates, link_rate);
   if (items.size() > kMaxFailureItems)
     return {&typeid(ETooManyFailureItems), "46th item not refused"};
-  for (const ItemRecord& item : items)
-    if (item.rate < 0) return {&typeid(ENegativeRate), "negative intensity not refused"};
+  bool negative = link_rate < 0 && !paths.empty();  // every path has a link
+  for (const ItemRecord& item : items) negative = negative || item.rate < 0;
+  if (negative) return {&typeid(ENegativeRate), "negative intensity not refused"};
   if (paths.empty() || in.ntests < 1)
     return {&typeid(EInvalidOp), "no path or no trial, yet no 0/0"};
   bool ordinary = in.nbars >= 1 && Ordinary(link_rate);
@@ -224,9 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(form->btnModeling->isEnabled(), "button left disabled");
   CheckTables(probe, matrix, expect.simulated, expect.read_done ? in.nbars : nbars_before);
-  bool all_rates_positive = link_rate >= 0;
-  for (double rate : node_rates) all_rates_positive = all_rates_positive && rate >= 0;
-  if (all_rates_positive) FUZZ_CHECK(math_error_reports == 0, "exp or ln out of range");
+  // A negative intensity on a path is refused, so no exponent of the curve is positive.
+  FUZZ_CHECK(math_error_reports == 0, "exp or ln out of range");
 
   if (expect.error) {
     FUZZ_CHECK(raised && *raised == *expect.error, expect.why);
