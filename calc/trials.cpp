@@ -32,13 +32,6 @@ namespace {
 constexpr double kIntervalLimit = 1e10;  // longer failure intervals are drawn again
 constexpr double kTminStart = 268435455.0;
 
-// a + b, raising EOverflow like the hardware when finite operands overflow.
-double CheckedAdd(double a, double b) {
-  const double sum = a + b;
-  if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
-  return sum;
-}
-
 void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& paths) {
   for (int i = 0; i < count; ++i)
     if (items[i].rate < 0) throw ENegativeRate(items[i]);

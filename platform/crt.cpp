@@ -11,23 +11,21 @@
 
 RandomSource random_source;
 
-std::uint32_t TimeSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
-
-double CheckedDiv(double a, double b) {
-  if (b == 0.0) {
-    if (a == 0.0 || std::isnan(a)) throw EInvalidOp();
-    throw EZeroDivide();
-  }
-  const double q = a / b;
-  if (std::isinf(q) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
-  return q;
+std::uint32_t TimeSeconds() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-double CheckedMul(double a, double b) {
-  const double p = a * b;
-  if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
-  if (std::isnan(p) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
-  return p;
+void RaiseDivisionError(double dividend) {
+  if (dividend == 0.0 || std::isnan(dividend)) throw EInvalidOp();
+  throw EZeroDivide();
+}
+
+void RaiseOverflow() {
+  throw EOverflow();
+}
+
+void RaiseInvalidOp() {
+  throw EInvalidOp();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // floating-point arithmetic, exp, ln and truncation.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Current calendar time in whole seconds.
@@ -34,9 +35,36 @@ extern RandomSource random_source;
 
 // Floating-point operations that raise the toolkit's errors where the hardware
 // would signal: 0/0 is EInvalidOp, x/0 is EZeroDivide, an infinite result from
-// finite operands is EOverflow. Underflow quietly gives 0.
-double CheckedDiv(double a, double b);
-double CheckedMul(double a, double b);
+// finite operands is EOverflow. Underflow quietly gives 0. They sit in the trial
+// loop, so the checks are inline and the raising is not.
+[[noreturn]] void RaiseDivisionError(double dividend);
+[[noreturn]] void RaiseOverflow();
+[[noreturn]] void RaiseInvalidOp();
+
+inline double CheckedDiv(double a, double b) {
+  if (b == 0.0) [[unlikely]]
+    RaiseDivisionError(a);
+  const double q = a / b;
+  if (std::isinf(q) && std::isfinite(a) && std::isfinite(b)) [[unlikely]]
+    RaiseOverflow();
+  return q;
+}
+
+inline double CheckedMul(double a, double b) {
+  const double p = a * b;
+  if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) [[unlikely]]
+    RaiseOverflow();
+  if (std::isnan(p) && !std::isnan(a) && !std::isnan(b)) [[unlikely]]
+    RaiseInvalidOp();
+  return p;
+}
+
+inline double CheckedAdd(double a, double b) {
+  const double sum = a + b;
+  if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b)) [[unlikely]]
+    RaiseOverflow();
+  return sum;
+}
 
 // exp and ln; a range error shows "%s: %s error" once and returns the limit value.
 double Exp(double x);
