@@ -86,4 +86,6 @@ void TForm1::UpdateData(int read) {
   ClampRepairSpeed(repair_speed);
 }
 
-void TForm1::CheckBox1Click(TObject*) { exp_repair = CheckBox1->Checked(); }
+void TForm1::CheckBox1Click(TObject*) {
+  exp_repair = CheckBox1->Checked();
+}

@@ -17,7 +17,9 @@ void ReadDecimalSeparatorFromLocale() {
   DecimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
-QString IntToStr(int value) { return QString::number(value); }
+QString IntToStr(int value) {
+  return QString::number(value);
+}
 
 namespace {
 
@@ -29,7 +31,9 @@ namespace {
   throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 int HexDigit(QChar c) {
   const char16_t u = c.unicode();
@@ -238,8 +242,9 @@ double StrToFloat(const QString& text) {
     if (first == std::string::npos) return 0.0;
     const int digits_before_point = point_at < 0 ? mantissa_digits : point_at;
     const int sign_chars = ascii[0] == '-' ? 1 : 0;
-    const int first_digit = static_cast<int>(first) - sign_chars -
-                            ((point_at >= 0 && static_cast<int>(first) - sign_chars > point_at) ? 1 : 0);
+    const int first_digit =
+        static_cast<int>(first) - sign_chars -
+        ((point_at >= 0 && static_cast<int>(first) - sign_chars > point_at) ? 1 : 0);
     const double exponent =
         mantissa_end < ascii.size() ? std::strtod(ascii.c_str() + mantissa_end + 1, nullptr) : 0.0;
     if (digits_before_point - first_digit - 1 + exponent > 0) FailFloat(text);
@@ -249,12 +254,15 @@ double StrToFloat(const QString& text) {
   return value;
 }
 
-QString FloatToStr(double value) { return GeneralFormat(value, 15); }
+QString FloatToStr(double value) {
+  return GeneralFormat(value, 15);
+}
 
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
   if (precision < 1) precision = 1;
   if (precision > 18) precision = 18;
-  if (format == TFloatFormat::ffFixed) return FixedFormat(value, precision, digits < 0 ? 0 : digits);
+  if (format == TFloatFormat::ffFixed)
+    return FixedFormat(value, precision, digits < 0 ? 0 : digits);
   return GeneralFormat(value, precision);
 }
 
@@ -279,8 +287,7 @@ QString FormatFloat(const QString& picture, double value) {
   while (static_cast<int>(whole.size()) < min_integer) whole.insert(whole.begin(), '0');
   QString out;
   for (std::size_t k = 0; k < whole.size(); ++k) {
-    if (grouping && k > 0 && (whole.size() - k) % 3 == 0)
-      out += QLocale::system().groupSeparator();
+    if (grouping && k > 0 && (whole.size() - k) % 3 == 0) out += QLocale::system().groupSeparator();
     out += QLatin1Char(whole[k]);
   }
   if (!frac.empty()) out += DecimalSeparator + QString::fromStdString(frac);

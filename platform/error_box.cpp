@@ -17,7 +17,9 @@ QString TitleFromExecutable(const QString& path) {
   return name;
 }
 
-QString ApplicationTitle() { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }
+QString ApplicationTitle() {
+  return TitleFromExecutable(QCoreApplication::applicationFilePath());
+}
 
 QString ErrorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');

@@ -13,4 +13,6 @@ Tform_about::Tform_about(QWidget* owner) : TForm(owner) {
   Bind(btn_ok, &QPushButton::clicked, this, &Tform_about::btn_okClick);
 }
 
-void Tform_about::btn_okClick(TObject*) { Close(); }
+void Tform_about::btn_okClick(TObject*) {
+  Close();
+}

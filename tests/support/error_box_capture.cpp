@@ -12,8 +12,8 @@ std::vector<CapturedBox> CaptureBoxes(const std::function<void()>& action) {
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    boxes.push_back({box->windowTitle(), box->text(), box->icon(),
-                     static_cast<int>(box->buttons().size())});
+    boxes.push_back(
+        {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok)
       QTest::mouseClick(ok, Qt::LeftButton);

@@ -1,7 +1,6 @@
 // Test entry: an offscreen QApplication for the widgets, then every test.
 #include <gtest/gtest.h>
 
-
 #include "platform/application.h"
 #include "platform/convert.h"
 
