@@ -1,5 +1,7 @@
 #include "app/mfUnit.h"
 
+#include <limits>
+
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/events.h"
@@ -48,12 +50,14 @@ void ClampRepairSpeed(double& repair_speed) {
     repair_speed = 0.0001;
 }
 
+constexpr int kNoLowerBound = std::numeric_limits<int>::min();
+
 // A count the run's tables cannot hold is refused like a text that does not convert.
 int CheckedCount(const QString& text, int low, int high, const char* what) {
   const int value = StrToInt(text);
   if (value < low || value > high) {
-    const QString range = low == INT_MIN ? QStringLiteral("не более %1").arg(high)
-                                         : QStringLiteral("от %1 до %2").arg(low).arg(high);
+    const QString range = low == kNoLowerBound ? QStringLiteral("не более %1").arg(high)
+                                               : QStringLiteral("от %1 до %2").arg(low).arg(high);
     throw EConvertError(QStringLiteral("Недопустимое %1 '%2': допустимо %3")
                             .arg(QString::fromUtf8(what), text, range));
   }
@@ -66,7 +70,7 @@ void TForm1::UpdateData(int read) {
   if (read) {
     jstart = StrToInt(edit_jstart->Text());
     jend = StrToInt(edit_jend->Text());
-    ntests = CheckedCount(edit_ntests->Text(), INT_MIN, kMaxTrials, "количество опытов");
+    ntests = CheckedCount(edit_ntests->Text(), kNoLowerBound, kMaxTrials, "количество опытов");
     nbars = CheckedCount(edit_nbars->Text(), 0, kMaxBars - 1, "количество интервалов");
     repair_speed = StrToFloat(edit_repair_speed->Text());
     ClampRepairSpeed(repair_speed);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +86,12 @@ TEST_F(WindowLayout, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(form.GroupBox1->title(), "");
   EXPECT_EQ(form.edit_nbars->maxLength(), 3);
   EXPECT_EQ(form.edit_jstart->inputMask(), "0");  // one optional digit, blank " "
+}
+
+TEST_F(WindowLayout, OpensCentredOnTheDesktop) {
+  const QRect desktop = form.screen()->availableGeometry();
+  const QPoint offset = form.frameGeometry().center() - desktop.center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST_F(WindowLayout, ResultTextsAreCentredBevelledAndTakeNoFocus) {
