@@ -11,8 +11,9 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* owner) : TForm(owner) {
   setupUi(this);
   SetPosition(TPosition::poDesktopCenter);
-  addAction(N3);  // the shortcuts work wherever the focus is in the window
-  addAction(N4);
+  // The shortcuts work wherever the focus is in the window.
+  addActions({action_open_network, action_save_network, action_copy_results, N3,
+              action_exact_analysis, action_network_scheme, N4});
   btnModeling->setFocus();  // the first control in the tab order
   SetUpChart();
   BindHandlers();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mfUnit.h"
+#include "model/network_events.h"
 
 namespace {
 
@@ -59,4 +60,5 @@ void SelectTopology(bool extended) {
 
 void TForm1::CheckBox2Click(TObject*) {
   SelectTopology(CheckBox2->Checked());
+  NotifyNetworkChanged();
 }

@@ -1,5 +1,6 @@
 // The "Таблицы" tab: shows the network tables and stores the edited texts back.
 #include "app/mfUnit.h"
+#include "model/network_events.h"
 #include "platform/convert.h"
 
 // Node intensities with 11 decimals, the link intensity with 10; the matrix grid
@@ -19,6 +20,9 @@ void TForm1::TabSheet2Show(TObject*) {
 // Column by column, each value stored as soon as it converts: a text that does not
 // convert leaves it and everything after it as it was.
 void TForm1::Button1Click(TObject*) {
+  struct Notify {
+    ~Notify() { NotifyNetworkChanged(); }
+  } notify;  // what was stored before a failing text counts too
   for (int c = 0; c < kNodeCount; ++c) {
     node_rates[c] = StrToFloat(jfrTable->Cells(c, 1));
     for (int r = 0; r < kNodeCount; ++r)

@@ -125,13 +125,45 @@ TEST_F(WindowLayout, FieldsCarryTheirLabelsForScreenReaders) {
 
 TEST_F(WindowLayout, MenuHasExitAndAbout) {
   const auto menus = form.MainMenu1->actions();
-  ASSERT_EQ(menus.size(), 2);
+  ASSERT_EQ(menus.size(), 3);
   EXPECT_EQ(menus[0]->text(), "&Файл");
-  EXPECT_EQ(menus[1]->text(), "&?");
+  EXPECT_EQ(menus[1]->text(), "&Анализ");
+  EXPECT_EQ(menus[2]->text(), "&?");
   EXPECT_EQ(form.N3->text(), "В&ыход");
   EXPECT_EQ(form.N3->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
   EXPECT_EQ(form.N4->text(), "О &программе");
   EXPECT_EQ(form.N4->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(WindowLayout, MenuCommandsHaveTheirTextsAndDistinctShortcuts) {
+  const struct {
+    QAction* action;
+    const char* text;
+    QKeySequence shortcut;
+  } rows[] = {
+      {form.action_open_network, "&Открыть сеть…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {form.action_save_network, "&Сохранить сеть…", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {form.action_save_chart, "Сохранить &график…", QKeySequence()},
+      {form.action_copy_results, "&Копировать результаты",
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+      {form.N3, "В&ыход", QKeySequence(Qt::ALT | Qt::Key_X)},
+      {form.action_exact_analysis, "&Точный расчёт…", QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {form.action_network_scheme, "&Схема сети…", QKeySequence(Qt::CTRL | Qt::Key_M)},
+      {form.N4, "О &программе", QKeySequence(Qt::Key_F1)},
+  };
+  QList<QKeySequence> seen;
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.action->text(), QString::fromUtf8(row.text));
+    EXPECT_EQ(row.action->shortcut(), row.shortcut) << row.text;
+    if (row.shortcut.isEmpty()) continue;
+    EXPECT_FALSE(seen.contains(row.shortcut)) << row.text;
+    seen.append(row.shortcut);
+  }
+  const auto file_items = form.N1->actions();
+  ASSERT_EQ(file_items.size(), 7);
+  EXPECT_TRUE(file_items[2]->isSeparator());
+  EXPECT_TRUE(file_items[5]->isSeparator());
+  EXPECT_EQ(file_items[6], form.N3);
 }
 
 TEST_F(WindowLayout, ResizingStretchesTheBandAndGivesTheChartTheRest) {
