@@ -62,6 +62,9 @@ class TForm1 : public TForm, public Ui::TForm1 {
   PathTable paths = {};
   PathTable saved_paths = {};
   double bar_values[kMaxBars] = {};
+  // Failure time of every trial of the last run, in trial order, kept after the run
+  // for the confidence interval of Tc.
+  double trial_times[kMaxTrials] = {};
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "calc/paths.h"
 #include "platform/errors.h"
 
 constexpr int kMaxFailureItems = 45;
@@ -22,3 +23,11 @@ class ETooManyFailureItems : public Exception {
  public:
   ETooManyFailureItems();
 };
+
+// Lists the elements that bear on the paths of the table: the nodes in the order first
+// met, then the links below the diagonal of `matrix` between two listed nodes. Marks
+// them in `node_listed` and `link_listed` (all 0 on entry), writes at most 45 records
+// and returns their number; raises ETooManyFailureItems instead of a 46th.
+int ListItems(const PathTable& paths, const ConnMatrix& matrix, const double (&rates)[kNodeCount],
+              double link_intensity, int (&node_listed)[kNodeCount],
+              int (&link_listed)[kNodeCount][kNodeCount], int& link_count, FailureItem* items);

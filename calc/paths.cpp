@@ -159,3 +159,19 @@ int TForm1::FindPaths(int node, int end, const ConnMatrix& matrix, int first) {
   if (!complete) throw ETooManyPaths();
   return node + 1;
 }
+
+bool EnumeratePaths(const ConnMatrix& matrix, int start, int end, PathTable& table) {
+  const int saved_row = path_row;
+  const int saved_len = path_len;
+  int saved_on_path[kNodeCount];
+  std::copy(std::begin(on_path), std::end(on_path), saved_on_path);
+  path_row = 0;
+  path_len = 0;
+  std::fill(std::begin(on_path), std::end(on_path), 0);
+  std::fill(&table[0][0], &table[0][0] + kPathRows * kNodeCount, -1);
+  const bool complete = Walk(table, start, end, matrix, 0);
+  path_row = saved_row;
+  path_len = saved_len;
+  std::copy(std::begin(saved_on_path), std::end(saved_on_path), on_path);
+  return complete;
+}

@@ -21,3 +21,8 @@ class ETooManyPaths : public Exception {
  public:
   ETooManyPaths();
 };
+
+// Writes the simple paths from start to end into `table` as an outside call of the
+// walk does, without touching the process-wide cursor. Returns false at a 145th path,
+// the table then holding the first 144 and its all -1 row.
+bool EnumeratePaths(const ConnMatrix& matrix, int start, int end, PathTable& table);

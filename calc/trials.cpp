@@ -49,7 +49,6 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
   if (ntests > kMaxTrials) throw ETooManyTrials(ntests);
   FailureItem items[kMaxFailureItems] = {};
   FailureItem trial_items[kMaxFailureItems];
-  double trial_times[kMaxTrials];
   double trial_repairs[kMaxTrials];
 
   std::fill(std::begin(node_listed), std::end(node_listed), 0);

@@ -26,6 +26,7 @@ class TForm1Probe {
   PathTable& paths() { return f.paths; }
   PathTable& saved_paths() { return f.saved_paths; }
   double (&bar_values())[kMaxBars] { return f.bar_values; }
+  double (&trial_times())[kMaxTrials] { return f.trial_times; }
 
  private:
   TForm1& f;
