@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/mfUnit.h"
+#include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 
@@ -30,23 +31,6 @@ class ReenableOnExit {
   bool had_focus_;
 };
 
-// Per row of the path table, the failure intensity of that path: its nodes'
-// intensities plus one link intensity per link. Returns the number of paths.
-int PathIntensities(const PathTable& paths, double (&path_lambda)[kPathRows]) {
-  std::fill(std::begin(path_lambda), std::end(path_lambda), 0.0);
-  int count = 0;
-  for (int r = 0; r < kPathRows && paths[r][0] != -1; ++r) {
-    int nodes = 0;
-    for (int s = 0; s < kNodeCount && paths[r][s] != -1; ++s) {
-      path_lambda[r] = path_lambda[r] + node_rates[paths[r][s]];
-      nodes = nodes + 1;
-    }
-    path_lambda[r] = path_lambda[r] + CheckedMul(nodes - 1, link_rate);
-    count = count + 1;
-  }
-  return count;
-}
-
 // The probability that a path has failed, 1 - e^exponent.
 double Failed(double exponent) {
   return 1.0 - Exp(exponent);
@@ -70,7 +54,7 @@ void TForm1::btnModelingClick(TObject*) {
   bgChart->BottomAxis()->SetMaximum(Tmax);
 
   double path_lambda[kPathRows];
-  const int path_count = PathIntensities(paths, path_lambda);
+  const int path_count = PathIntensities(paths, node_rates, link_rate, path_lambda);
 
   // The curve every fifth of a bar step, t accumulated; every fifth sample is a bar.
   double bar_sum = 0;
