@@ -5,6 +5,7 @@
 #include "calc/failure_items.h"
 #include "calc/paths.h"
 #include "model/network.h"
+#include "model/network_file.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -31,6 +32,11 @@ class TForm1 : public TForm, public Ui::TForm1 {
   void N3Click(TObject* Sender);
   void N4Click(TObject* Sender);
   void btnModelingClick(TObject* Sender);
+  void action_open_networkClick(TObject* Sender);
+  void action_save_networkClick(TObject* Sender);
+  void action_save_chartClick(TObject* Sender);
+  void action_copy_resultsClick(TObject* Sender);
+  void action_copy_chart_imageClick(TObject* Sender);
 
   // Calculation steps.
   int NextNeighbour(int node, int from, const ConnMatrix& matrix, int size);
@@ -42,6 +48,17 @@ class TForm1 : public TForm, public Ui::TForm1 {
  private:
   void BindHandlers();
   void SetUpChart();
+  void SetUpContextMenus();
+  void SetUpToolTips();
+  // The read transfer's conversions and checks of the parameter fields, each value
+  // stored into its reference as soon as it converts.
+  void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
+                              double& restoration_intensity);
+  NetworkFile CurrentNetworkFile();
+  void ApplyNetworkFile(const NetworkFile& file);
+
+  // "Копировать изображение" of the chart's context menu.
+  QAction* action_copy_chart_image = nullptr;
 
   // The calculation state, in declaration order.
   int jstart = 0;

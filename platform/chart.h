@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,10 @@ class TChartSeries {
 
   // Brings what depends on the axes up to date; the chart calls it before painting.
   virtual void Prepare();
+  // Brings what depends on pixel sizes up to date, once the chart is laid out.
+  virtual void Arrange() {}
+  // The tooltip of what is drawn at that pixel; empty when nothing is.
+  virtual QString ToolTipAt(const QPointF&) const { return QString(); }
 
  protected:
   TChart* Chart() const { return chart_; }
@@ -93,6 +98,11 @@ class TChartSeries {
   void AddMark(int index);
   void RemoveMarks();
 
+ protected:
+  // Of the marks shown, hides each one that would overlap a mark kept left of it.
+  void HideOverlappingMarks();
+
+ private:
   TChart* chart_;
   QCPAbstractPlottable* plottable_;
   std::vector<TChartPoint> points_;
@@ -113,7 +123,14 @@ class TBarSeries : public TChartSeries {
   void SetBarWidthPercent(int percent) { width_percent_ = percent; }
   // A vertical gradient in every bar, light at the top.
   void SetGradient(bool on);
+  // The text shown when the pointer rests on a bar or its mark, from the bar's index.
+  void SetPointToolTip(std::function<QString(int)> tooltip) { tooltip_ = std::move(tooltip); }
   void Prepare() override;
+  // Bars narrower than kMinOutlinedBarPixels lose their outline; marks that would
+  // overlap are left out.
+  void Arrange() override;
+  QString ToolTipAt(const QPointF& pixel) const override;
+  static constexpr double kMinOutlinedBarPixels = 3.0;
 
  protected:
   void SetData(const QVector<double>& keys, const QVector<double>& values) override;
@@ -123,6 +140,7 @@ class TBarSeries : public TChartSeries {
  private:
   int width_percent_ = 70;
   bool gradient_ = false;
+  std::function<QString(int)> tooltip_;
 };
 
 // A line through the points in x order, without point markers.
@@ -210,9 +228,11 @@ class TChart : public QCustomPlot {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void PrepareForPaint();
+  void ArrangeAfterLayout();
 
   std::vector<std::unique_ptr<TChartSeries>> series_;
   TChartAxis bottom_;

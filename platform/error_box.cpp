@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "platform/error_focus.h"
 #include "platform/errors.h"
 
 QString TitleFromExecutable(const QString& path) {
@@ -31,4 +32,5 @@ void ShowException(const Exception& error) {
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+  FocusFailedControl();
 }
