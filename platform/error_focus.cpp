@@ -42,6 +42,7 @@ void FocusFailedControl() {
   const PendingFocus target = pending;
   pending = {};
   if (!target.control || !target.control->isVisible()) return;
+  target.control->activateWindow();
   if (auto* grid = qobject_cast<TStringGrid*>(target.control.data())) {
     grid->EditCell(target.col, target.row);
     return;

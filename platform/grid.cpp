@@ -74,7 +74,7 @@ void TStringGrid::Unmark(int col, int row) {
 }
 
 void TStringGrid::MarkTyped(QTableWidgetItem* cell) {
-  if (!writing_) SetMarked(cell, true);
+  if (!writing_ && !IsFixed(cell->column(), cell->row())) SetMarked(cell, true);
 }
 
 void TStringGrid::SetMarked(QTableWidgetItem* cell, bool marked) {
@@ -164,6 +164,7 @@ void TStringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
 
 // Fixed cells get their header look even before they are written.
 void TStringGrid::RefreshCells() {
+  writing_ = true;
   for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, default_col_width_);
   for (int r = 0; r < rowCount(); ++r) {
     setRowHeight(r, default_row_height_);
@@ -175,6 +176,7 @@ void TStringGrid::RefreshCells() {
         ItemAt(c, r);
     }
   }
+  writing_ = false;
 }
 
 QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
