@@ -182,17 +182,24 @@ QRectF MarkBox(const QCPItemText* text) {
 
 }  // namespace
 
+// A mark takes its text box and the column below it down to its point, where its
+// arrow runs.
 void TChartSeries::HideOverlappingMarks() {
   std::vector<QRectF> kept;
   for (std::size_t i = 0; i < mark_texts_.size(); ++i) {
     QCPItemText* text = mark_texts_[i];
     if (!text->visible()) continue;
-    const QRectF box = MarkBox(text).adjusted(-1, -1, 1, 1);
-    const bool overlaps = std::any_of(
-        kept.begin(), kept.end(), [&box](const QRectF& other) { return box.intersects(other); });
+    const QRectF box = MarkBox(text);
+    const QRectF arrow =
+        QRectF(mark_arrows_[i]->start->pixelPosition(), mark_arrows_[i]->end->pixelPosition())
+            .normalized();
+    const QRectF taken = box.united(arrow).adjusted(-1, -1, 1, 1);
+    const bool overlaps = std::any_of(kept.begin(), kept.end(), [&taken](const QRectF& other) {
+      return taken.intersects(other);
+    });
     text->setVisible(!overlaps);
     mark_arrows_[i]->setVisible(!overlaps);
-    if (!overlaps) kept.push_back(box);
+    if (!overlaps) kept.push_back(taken);
   }
 }
 
