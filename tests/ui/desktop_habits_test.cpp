@@ -16,6 +16,7 @@
 #include "platform/hint.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -36,23 +37,6 @@ class DesktopHabitsTest : public ::testing::Test {
 
   void ShowTables() {
     form.PageControl1->setCurrentIndex(1);
-    QApplication::processEvents();
-  }
-  static void Retype(QLineEdit* field, const char* text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, QString::fromUtf8(text));
-  }
-  static void TypeIntoCell(TStringGrid* grid, int col, int row, const char* text) {
-    const QModelIndex index = grid->model()->index(row, col);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    const QString keys = QString::fromUtf8(text);
-    QTest::keyClicks(grid, keys.left(1));  // the first key opens the editor
-    QWidget* editor = grid->indexWidget(index);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, keys.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
   }
   // Enter on the focused button.
@@ -91,10 +75,10 @@ TEST_F(DesktopHabitsTest, FailedParameterFieldGetsTheFocusWithItsTextSelected) {
   } cases[] = {{form.edit_ntests, "12a"}, {form.edit_nbars, "500"}, {form.edit_repair_speed, "x"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field->objectName().toStdString());
-    Retype(form.edit_ntests, "6000");
-    Retype(form.edit_nbars, "20");
-    Retype(form.edit_repair_speed, "0.001");
-    Retype(c.field, c.text);
+    RetypeField(form.edit_ntests, "6000");
+    RetypeField(form.edit_nbars, "20");
+    RetypeField(form.edit_repair_speed, "0.001");
+    RetypeField(c.field, c.text);
     EXPECT_EQ(PressWithEnter(form.btnModeling).size(), 1u);
     EXPECT_EQ(form.focusWidget(), c.field);
     EXPECT_EQ(c.field->selectedText(), c.text);

@@ -18,6 +18,7 @@
 #include "platform/error_box.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -87,22 +88,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
                                                          {form.edit_ntests, trials},
                                                          {form.edit_nbars, intervals},
                                                          {form.edit_repair_speed, restoration}};
-    for (const auto& [field, text] : fields) {
-      field->setFocus();
-      field->selectAll();
-      QTest::keyClick(field, Qt::Key_Backspace);
-      QTest::keyClicks(field, QString::fromUtf8(text));
-    }
-  }
-
-  static void TypeIntoCell(TStringGrid* grid, int col, int row, const char* text) {
-    const QModelIndex index = grid->model()->index(row, col);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    QTest::keyClicks(grid, QString::fromUtf8(text));  // the first key opens the editor
-    QWidget* editor = grid->indexWidget(index);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the editor commits through the event loop
+    for (const auto& [field, text] : fields) RetypeField(field, QString::fromUtf8(text));
   }
 
   QStringList FieldTexts() const {
