@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const double rate : file.node_intensities) FUZZ_CHECK(std::isfinite(rate), "infinite rate");
   FUZZ_CHECK(std::isfinite(file.link_intensity), "infinite link rate");
   FUZZ_CHECK(std::isfinite(file.parameters.restoration_intensity), "infinite restoration");
+  FUZZ_CHECK(file.parameters.start >= 0 && file.parameters.start < kNodeCount, "start node");
+  FUZZ_CHECK(file.parameters.end >= 0 && file.parameters.end < kNodeCount, "end node");
   FUZZ_CHECK(file.parameters.trials <= kLimits.max_trials, "too many trials");
   FUZZ_CHECK(file.parameters.intervals >= 0 && file.parameters.intervals <= kLimits.max_intervals,
              "intervals out of range");

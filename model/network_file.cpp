@@ -109,10 +109,11 @@ void ReadParameters(const QJsonObject& root, const NetworkFileLimits& limits,
     const QString where = name + QLatin1Char('.') + QLatin1String(key);
     return std::pair{Member(object, QLatin1String(key), where), where};
   };
+  // The node fields hold one digit.
   auto [start, start_at] = field("start");
-  out.start = Integer(start, start_at);
+  out.start = IntegerIn(start, start_at, 0, kNodeCount - 1);
   auto [end, end_at] = field("end");
-  out.end = Integer(end, end_at);
+  out.end = IntegerIn(end, end_at, 0, kNodeCount - 1);
   auto [trials, trials_at] = field("trials");
   out.trials = IntegerIn(trials, trials_at, INT_MIN, limits.max_trials);
   auto [intervals, intervals_at] = field("intervals");

@@ -168,6 +168,8 @@ const BadFile kBadFiles[] = {
     {"NoStart", Changed(SetParameter("start", QJsonValue::Undefined)),
      "parameters.start: нет такого ключа"},
     {"EndFraction", Changed(SetParameter("end", 8.5)), "parameters.end: ожидается целое число"},
+    {"StartTwoDigits", Changed(SetParameter("start", 10)), "parameters.start: допустимо от 0 до 9"},
+    {"NegativeEnd", Changed(SetParameter("end", -1)), "parameters.end: допустимо от 0 до 9"},
     {"TooManyTrials", Changed(SetParameter("trials", 20001)),
      "parameters.trials: допустимо не более 20000"},
     {"NegativeIntervals", Changed(SetParameter("intervals", -1)),
