@@ -117,6 +117,14 @@ TEST_F(DesktopHabitsTest, FailedCellGetsTheFocusAndStoredCellsLoseTheirMarks) {
   EXPECT_EQ(connectivity[0][2], 1);
 }
 
+TEST_F(DesktopHabitsTest, FailedLinkIntensityGetsTheFocus) {
+  ShowTables();
+  RetypeField(form.edit_frtie, "2e-7x");
+  ASSERT_EQ(CaptureBoxes([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); }).size(), 1u);
+  EXPECT_EQ(form.focusWidget(), form.edit_frtie);
+  EXPECT_EQ(form.edit_frtie->selectedText(), "2e-7x");
+}
+
 // A whole matrix from a spreadsheet, pasted at the first cell: the cells it changes
 // are marked, and "Обновить" stores it.
 TEST_F(DesktopHabitsTest, PastedMatrixIsStoredByUpdate) {
