@@ -104,11 +104,14 @@ in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" 
   { cat "$work/apt.log"; fail "apt-get install"; }
 echo "apt-get install: $(($(date +%s) - start)) s"
 added=$(comm -13 <(echo "$before") <(in_root dpkg-query -W -f '${Package}\n' | sort))
-echo "installed $(wc -l <<<"$added") packages; the chroot holds $(du -sh --exclude="$root/var/cache/apt/archives" "$root" | cut -f1)"
+echo "installed $(wc -l <<<"$added") packages; the chroot holds $(du -shx --exclude="$root/var/cache/apt/archives" "$root" | cut -f1)"
 bad=$(grep -E -e '-dev$|^(gcc|g\+\+|cpp|clang|cmake|make|valgrind|xvfb|xdotool)' \
               -e 'gtest|gmock|benchmark' <<<"$added")
 [ -z "$bad" ] || fail "the install pulled build or test tools: $bad"
 in_root dpkg-query -L velmarin >"$work/files"
+# The font the window is laid out for.
+font=$(in_root fc-match -f '%{family}' 'Liberation Sans')
+[[ $font == *"Liberation Sans"* ]] || fail "Liberation Sans resolves to $font"
 
 # Start it in the chroot on a display of this machine, and close it with Alt+X.
 inner=$work/run.sh
