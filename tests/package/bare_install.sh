@@ -11,7 +11,8 @@ set -u
 if [ -z "${BARE_INSTALL_NAMESPACE:-}" ] && [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   BARE_INSTALL_NAMESPACE=1 exec unshare -m --propagation private "$0" "$@"
 fi
-deb_dir=$1 cache=$2 work=$3
+# Absolute paths: the mounts under the chroot are found by their paths in /proc/mounts.
+deb_dir=$(realpath -m "$1") cache=$(realpath -m "$2") work=$(realpath -m "$3")
 suite=bookworm
 
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -55,11 +56,16 @@ mirror=$(awk -v s="$suite" '$2 == s {print $1; exit}' <<<"$sources")
 echo "mirror: $mirror"
 
 root=$work/root
-# Unmounts whatever is mounted under the chroot, deepest first; fails if anything stays.
+mounts=(proc dev var/cache/apt/archives tmp/.X11-unix)
+# Unmounts whatever is mounted under the chroot, deepest first; fails if anything stays,
+# so that nothing of this machine is deleted with the chroot.
 unmount_all() {
   local m
   for m in $(awk -v r="$root/" 'index($2 "/", r) == 1 {print $2}' /proc/mounts | sort -r); do
     umount "$m" 2>/dev/null || umount -l "$m"
+  done
+  for m in "${mounts[@]}"; do
+    ! mountpoint -q "$root/$m" || return 1
   done
   ! awk -v r="$root/" 'index($2 "/", r) == 1 {found = 1} END {exit !found}' /proc/mounts
 }
