@@ -54,6 +54,7 @@ sources=$(host_sources)
 mirror=$(awk -v s="$suite" '$2 == s {print $1; exit}' <<<"$sources")
 [ -n "$mirror" ] || skip "this machine's apt sources name no Debian mirror for $suite"
 echo "mirror: $mirror"
+sed "s/^/apt source: /" <<<"$sources"
 
 root=$work/root
 mounts=(proc dev var/cache/apt/archives tmp/.X11-unix)
