@@ -144,6 +144,7 @@ exit $rc
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner" "$root" "$work" || fail "the program in the chroot"
 mkdir -p "$cache/last-run" && cp "$work/window.png" "$work/program.log" "$cache/last-run/" 2>/dev/null
+echo "$added" >"$cache/last-run/installed-packages"
 
 in_root apt-get purge -y -q velmarin >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }
 in_root dpkg-query -W velmarin >/dev/null 2>&1 && fail "velmarin is still known to dpkg"
