@@ -14,12 +14,13 @@ fi
 # Absolute paths: the mounts under the chroot are found by their paths in /proc/mounts.
 deb_dir=$(realpath -m "$1") cache=$(realpath -m "$2") work=$(realpath -m "$3")
 suite=bookworm
+. "$(dirname "$0")/common.sh"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "making a chroot needs root"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed"
 deb=$(ls "$deb_dir"/velmarin_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "FAIL: no package in $deb_dir"; exit 1; }
+[ -n "$deb" ] || fail "no package in $deb_dir"
 
 # The Debian entries of this machine's apt sources for the suite and its updates, as
 # "URI SUITE COMPONENTS" lines, from one-line .list files and deb822 .sources files.
@@ -57,7 +58,7 @@ echo "mirror: $mirror"
 sed "s/^/apt source: /" <<<"$sources"
 
 root=$work/root
-mounts=(proc dev var/cache/apt/archives tmp/.X11-unix)
+mounts=(proc dev var/cache/apt/archives tmp/.X11-unix)  # as mounted below
 # Unmounts whatever is mounted under the chroot, deepest first; fails if anything stays,
 # so that nothing of this machine is deleted with the chroot.
 unmount_all() {
@@ -74,7 +75,7 @@ cleanup() {
   unmount_all && rm -rf --one-file-system "$work"
 }
 trap 'cleanup' EXIT
-unmount_all || { echo "FAIL: cannot unmount the previous run's mounts under $root"; exit 1; }
+unmount_all || fail "cannot unmount the previous run's mounts under $root"
 rm -rf --one-file-system "$work"
 mkdir -p "$work" "$cache"
 
@@ -84,7 +85,7 @@ if [ ! -f "$base/.complete" ]; then
   rm -rf --one-file-system "$base"
   start=$(date +%s)
   debootstrap --variant=minbase "$suite" "$base" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$cache/debootstrap.log"; echo "FAIL: debootstrap"; exit 1; }
+    { tail -n 20 "$cache/debootstrap.log"; fail "debootstrap"; }
   touch "$base/.complete"
   echo "debootstrap: $(($(date +%s) - start)) s"
 fi
@@ -94,14 +95,12 @@ awk '{print "deb " $0}' <<<"$sources" >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d" && chmod +x "$root/usr/sbin/policy-rc.d"
 mkdir -p "$cache/archives/partial" "$root/tmp/.X11-unix"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind "$cache/archives" "$root/var/cache/apt/archives"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+mount -t proc proc "$root/proc" && mount --bind /dev "$root/dev" &&
+  mount --bind "$cache/archives" "$root/var/cache/apt/archives" &&
+  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" || fail "mounts in the chroot"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/root \
                    DEBIAN_FRONTEND=noninteractive "$@"; }
 
-fail() { echo "FAIL: $*"; exit 1; }
 cp "$deb" "$root/tmp/"
 in_root chown _apt:root /var/cache/apt/archives/partial
 before=$(in_root dpkg-query -W -f '${Package}\n' | sort)
@@ -112,8 +111,7 @@ in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" 
 echo "apt-get install: $(($(date +%s) - start)) s"
 added=$(comm -13 <(echo "$before") <(in_root dpkg-query -W -f '${Package}\n' | sort))
 echo "installed $(wc -l <<<"$added") packages; the chroot holds $(du -shx --exclude="$root/var/cache/apt/archives" "$root" | cut -f1)"
-bad=$(grep -E -e '-dev$|^(gcc|g\+\+|cpp|clang|cmake|make|valgrind|xvfb|xdotool)' \
-              -e 'gtest|gmock|benchmark' <<<"$added")
+bad=$(build_or_test_tools <<<"$added")
 [ -z "$bad" ] || fail "the install pulled build or test tools: $bad"
 in_root dpkg-query -L velmarin >"$work/files"
 # The font the window is laid out for.

@@ -5,7 +5,7 @@
 # Usage: check_package.sh BUILD_DIR OUT_DIR VERSION LINTIAN_KEPT
 set -u
 build=$1 out=$2 version=$3 kept=$4
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -30,8 +30,7 @@ for need in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
             libqcustomplot2.1-qt6 fonts-liberation; do
   grep -qx "$need" <<<"$names" || fail "Depends lacks $need"
 done
-bad=$(grep -E -e '-dev$|^(gcc|g\+\+|cpp|clang|cmake|make|valgrind|xvfb|xdotool)' \
-              -e 'gtest|gmock|benchmark' <<<"$names")
+bad=$(build_or_test_tools <<<"$names")
 [ -z "$bad" ] || fail "Depends names build or test tools: $bad"
 
 # The files, exactly, owned by root, with the modes Debian expects.
