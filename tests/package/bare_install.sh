@@ -19,6 +19,7 @@ suite=bookworm
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "making a chroot needs root"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed"
+[ -n "${BARE_INSTALL_NAMESPACE:-}" ] || skip "root here may not mount (no mount namespace)"
 deb=$(ls "$deb_dir"/velmarin_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package in $deb_dir"
 
