@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz clean format
+.PHONY: all deps build run test test-plain test-asan test-fuzz package clean format
 
 all: build
 
@@ -19,6 +19,10 @@ $(BUILD)/CMakeCache.txt:
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# make package: the Debian package velmarin_<version>_<arch>.deb in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
 
 run: build
 	./$(BUILD)/velmarin
