@@ -4,6 +4,7 @@
 
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "model/network_events.h"
 #include "platform/events.h"
 
 TForm1* Form1 = nullptr;
@@ -93,4 +94,9 @@ void TForm1::UpdateData(int read) {
 
 void TForm1::CheckBox1Click(TObject*) {
   exp_repair = CheckBox1->Checked();
+}
+
+void TForm1::CheckBox2Click(TObject*) {
+  SelectTopology(CheckBox2->Checked());
+  NotifyNetworkChanged();
 }

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "app/mfUnit.h"
+#include "calc/calculation.h"
 
 struct DrawsOnlyResult {
   long long steps = 0;
   std::uint32_t final_state = 0;  // the random source afterwards, to match a real run
 };
 
-// Expects the form's saved_paths to hold the intact network's table.
-DrawsOnlyResult RunDrawsOnly(TForm1& form, int jstart, int jend, int ntests);
+// Expects saved_paths to hold the intact network's table.
+DrawsOnlyResult RunDrawsOnly(Calculation& calc, int jstart, int jend, int ntests);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mfUnit.h"
-#include "calc/clean_rows.h"
+#include "calc/calculation.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 
@@ -43,10 +42,43 @@ void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& p
   }
 }
 
+// The random source's state held where the trials run, given back on every way out.
+class Draws {
+ public:
+  Draws() : state_(random_source.state()) {}
+  ~Draws() { random_source.set_state(state_); }
+  Draws(const Draws&) = delete;
+  Draws& operator=(const Draws&) = delete;
+
+  int Next() {
+    state_ = state_ * 22695477u + 1u;
+    return static_cast<int>((state_ >> 16) & 0x7fffu);
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// -ln(x) / intensity for the draw's x, as ExponentialTime forms it; x lies in
+// (0, 1.0000000003], so the logarithm has no range error.
+inline double Interval(int draw, double scale) {
+  return CheckedMul(std::log((draw + 0.00001) * kDrawScale), scale);
+}
+
+int PathCount(const PathTable& table) {
+  int count = 0;
+  while (count < kPathRows && table[count][0] != -1) ++count;
+  return count;
+}
+
 }  // namespace
 
-void TForm1::Simulate(int jstart, int jend, int ntests) {
-  if (ntests > kMaxTrials) throw ETooManyTrials(ntests);
+// A step cuts an element out of the damaged matrix and keeps the paths that avoid it,
+// which leaves the table and the cursor that a fresh walk of the damaged matrix leaves
+// (a step that cuts nothing leaves the table as it was). The paths are kept from the
+// intact network's table, walked afresh once per run.
+void Calculation::Simulate(int start, int end, int trials) {
+  if (trials > kMaxTrials) throw ETooManyTrials(trials);
   FailureItem items[kMaxFailureItems] = {};
   FailureItem trial_items[kMaxFailureItems];
   double trial_repairs[kMaxTrials];
@@ -56,10 +88,8 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
   Tc = 0;
   Tmax = 0;
   Tmin = kTminStart;
-  std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount, &work_matrix[0][0]);
-  std::copy(&saved_paths[0][0], &saved_paths[0][0] + kPathRows * kNodeCount, &paths[0][0]);
-  const int saved_clean_from = CleanFrom(saved_paths);
-  const WatchedTable watched(paths, saved_clean_from);
+  work_matrix = connectivity;
+  paths = saved_paths;
   int link_count = 0;
   const int item_count = ListFailureItems(link_count, items);
   RefuseNegativeRates(items, item_count, paths);
@@ -67,19 +97,68 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
   for (int n = 0; n < kNodeCount; ++n)
     if (node_listed[n] == 1) lambda_sum = CheckedAdd(node_rates[n], lambda_sum);
 
-  for (int i = 0; i < ntests; ++i) {
+  PathTable intact;
+  if (!EnumeratePaths(connectivity, start, end, intact)) throw ETooManyPaths();
+  const int intact_count = PathCount(intact);
+  // Normally the saved table is the intact one; otherwise the first step of every
+  // trial starts from the intact table, as its fresh walk would.
+  const bool saved_is_intact = saved_paths == intact;
+  const double repair_scale = -1 / repair_speed;
+  const bool repair_scale_checked = repair_speed != 0 && !std::isinf(repair_scale);
+
+  Draws draws;
+  int countdown = kRunProgressSteps;
+  bool walked = false;
+  for (int i = 0; i < trials; ++i) {
     std::copy(items, items + item_count, trial_items);
-    lambda_cur = lambda_sum;
+    double lambda = lambda_sum;
+    lambda_cur = lambda;
     double T = 0;
     double R = 0;
-    while (paths[0][0] != -1) {
+    int count = saved_is_intact ? intact_count : (paths[0][0] != -1 ? -1 : 0);
+    while (count != 0) {
+      if (--countdown == 0) [[unlikely]] {
+        countdown = kRunProgressSteps;
+        if (run_progress != nullptr) run_progress->Step(i);
+      }
       double tf = 0;
       do {
-        tf = ExponentialTime(random_source.next(), lambda_cur);
+        tf = Interval(draws.Next(), CheckedDiv(-1, lambda));
       } while (tf >= kIntervalLimit);
-      const double tr = ExponentialTime(random_source.next(), repair_speed);
-      if (!exp_repair || tr >= tf) FailRandomItem(work_matrix, trial_items, lambda_cur, item_count);
-      FindPaths(jstart, jend, work_matrix, 1);
+      const int d = draws.Next();
+      if (!repair_scale_checked) [[unlikely]]
+        CheckedDiv(-1, repair_speed);
+      const double tr = Interval(d, repair_scale);
+
+      if (count < 0) {
+        paths = intact;
+        count = intact_count;
+      }
+      if (!exp_repair || tr >= tf) {
+        const double draw_scale = kDrawScale * lambda;
+        int k = 0;
+        while (!(draw_scale * draws.Next() <= trial_items[k].rate))
+          if (++k == item_count) k = 0;
+        FailureItem& chosen = trial_items[k];
+        if (chosen.kind == kNodeItem) {
+          for (int c = 0; c < kNodeCount; ++c) work_matrix[chosen.node][c] = 0;
+          for (auto& row : work_matrix) row[chosen.node] = 0;
+          count = KeepPathsAvoiding(paths, count, chosen.node, -1);
+        } else {
+          work_matrix[chosen.node][chosen.node2] = 0;
+          work_matrix[chosen.node2][chosen.node] = 0;
+          count = KeepPathsAvoiding(paths, count, chosen.node, chosen.node2);
+        }
+        lambda = lambda - chosen.rate;
+        lambda_cur = lambda;
+        chosen.rate = 0;
+      }
+      if (!walked) {
+        walked = true;
+        path_len = 0;
+        std::fill(std::begin(on_path), std::end(on_path), 0);
+      }
+      path_row = count;
       T = tf + T;
       if (R < tr) R = tr;
     }
@@ -88,26 +167,28 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
     trial_times[i] = T;
     trial_repairs[i] = R;
     Tc = T + Tc;
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
-              &work_matrix[0][0]);
-    RestoreIntact(paths, saved_paths, saved_clean_from);
+    work_matrix = connectivity;
+    if (saved_is_intact)
+      std::copy_n(saved_paths.begin(), intact_count, paths.begin());
+    else
+      paths = saved_paths;
   }
 
   double S = 0;
   double SR = 0;
   Trep = 0;
-  for (int i = 0; i < ntests; ++i) {
+  for (int i = 0; i < trials; ++i) {
     S = trial_times[i] + S;
     SR = (trial_times[i] + trial_repairs[i]) + SR;
     Trep = trial_repairs[i] + Trep;
   }
   Kr = CheckedDiv(S, SR);
-  Trep = Trep / ntests;
-  Tc = Tc / ntests;
+  Trep = Trep / trials;
+  Tc = Tc / trials;
 }
 
-void TForm1::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
-                            int count) {
+void Calculation::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
+                                 int count) {
   int i = 0;
   for (;;) {
     const double u = kDrawScale * intensity_sum * random_source.next();

@@ -2,7 +2,6 @@
 // of independent parallel paths as a line and its samples at the interval starts
 // as bars.
 #include <algorithm>
-#include <cstring>
 
 #include "app/mfUnit.h"
 #include "calc/path_intensities.h"
@@ -43,7 +42,7 @@ void TForm1::btnModelingClick(TObject*) {
   btnModeling->setEnabled(false);
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
-  std::memcpy(saved_paths, paths, sizeof paths);
+  saved_paths = paths;
   Simulate(jstart, jend, ntests);
 
   TChartSeries* bars = bgChart->Series(0);

@@ -8,12 +8,6 @@ Matrix Links(std::initializer_list<std::pair<int, int>> links) {
   return matrix;
 }
 
-Matrix Copy(const ConnMatrix& source) {
-  Matrix matrix;
-  std::copy(&source[0][0], &source[0][0] + kNodeCount * kNodeCount, &matrix.cells[0][0]);
-  return matrix;
-}
-
 Matrix With(Matrix matrix, int r, int c, int value) {
   matrix.cells[r][c] = value;
   return matrix;
@@ -31,17 +25,9 @@ PathList ReadPaths(const PathTable& table) {
 }
 
 void FillTable(PathTable& table, const PathList& paths) {
-  std::fill(&table[0][0], &table[0][0] + kPathRows * kNodeCount, -1);
+  for (PathRow& row : table) row.fill(-1);
   for (std::size_t row = 0; row < paths.size(); ++row)
-    std::copy(paths[row].begin(), paths[row].end(), table[row]);
-}
-
-bool SameTable(const PathTable& a, const PathTable& b) {
-  return std::equal(&a[0][0], &a[0][0] + kPathRows * kNodeCount, &b[0][0]);
-}
-
-bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
-  return std::equal(&a[0][0], &a[0][0] + kNodeCount * kNodeCount, &b[0][0]);
+    std::copy(paths[row].begin(), paths[row].end(), table[row].begin());
 }
 
 const PathList& ExtendedPaths() {
@@ -73,6 +59,7 @@ void CalcTest::SetUp() {
   std::copy(std::begin(node_rates), std::end(node_rates), saved_node_rates_);
   saved_link_rate_ = link_rate;
   saved_random_state_ = random_source.state();
+  probe.repair_speed() = 0.001;  // as the window starts
 }
 
 void CalcTest::TearDown() {
@@ -83,17 +70,15 @@ void CalcTest::TearDown() {
 }
 
 void CalcTest::SetConnectivity(const Matrix& matrix) {
-  std::copy(&matrix.cells[0][0], &matrix.cells[0][0] + kNodeCount * kNodeCount,
-            &connectivity[0][0]);
+  connectivity = matrix.cells;
 }
 
 void CalcTest::EnumerateIntact(int start, int end) {
-  form.FindPaths(start, end, connectivity, 1);
-  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount,
-            &probe.saved_paths()[0][0]);
+  calc.FindPaths(start, end, connectivity, 1);
+  probe.saved_paths() = probe.paths();
 }
 
 void CalcTest::Run(int start, int end, int ntests) {
   EnumerateIntact(start, end);
-  form.Simulate(start, end, ntests);
+  calc.Simulate(start, end, ntests);
 }

@@ -52,7 +52,7 @@ TEST_P(NetworkPathsTest, EqualsTheRunsTableAndItemsAndTouchesNoState) {
 
   on_path[4] = 0;
   try {
-    form.FindPaths(c.start, c.end, connectivity, 1);
+    calc.FindPaths(c.start, c.end, connectivity, 1);
   } catch (const ETooManyPaths&) {
     EXPECT_TRUE(c.too_many_paths);
   }
@@ -62,7 +62,7 @@ TEST_P(NetworkPathsTest, EqualsTheRunsTableAndItemsAndTouchesNoState) {
   if (c.too_many_paths) return;  // a run stops before listing items
   FailureItem items[kMaxFailureItems] = {};
   int link_count = 0;
-  const int count = form.ListFailureItems(link_count, items);
+  const int count = calc.ListFailureItems(link_count, items);
   ASSERT_EQ(found.item_count, count);
   EXPECT_EQ(found.link_count, link_count);
   for (int i = 0; i < count; ++i) {

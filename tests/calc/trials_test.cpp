@@ -236,7 +236,7 @@ TEST_F(FailedRunTest, MoreTrialsThanTheRecordsHoldAreRefused) {
   EnumerateIntact(0, 8);
   const std::uint32_t state = random_source.state();
   try {
-    form.Simulate(0, 8, kMaxTrials + 1);
+    calc.Simulate(0, 8, kMaxTrials + 1);
     ADD_FAILURE() << "no error";
   } catch (const ETooManyTrials& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Количество опытов 20001 больше, чем может "

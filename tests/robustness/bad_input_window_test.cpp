@@ -282,7 +282,9 @@ ChartPoints Snapshot(TChart* chart) {
 }
 
 std::vector<int> Slots(const PathTable& table) {
-  return std::vector<int>(&table[0][0], &table[0][0] + kPathRows * kNodeCount);
+  std::vector<int> entries;
+  for (const PathRow& row : table) entries.insert(entries.end(), row.begin(), row.end());
+  return entries;
 }
 
 // The window shown after one good run, with the network tables put back afterwards.

@@ -168,10 +168,10 @@ TEST_F(ModelingTest, ExtendedNetworkHasOneIntensityPerPath) {
   CalculateWithoutError();
   const std::vector<double> lambdas = PathIntensities(state.paths());
   ASSERT_EQ(lambdas.size(), 18u);
-  const int full_row[kNodeCount] = {0, 7, 6, 1, 2, 3, 4, 5, 9, 8};
+  const PathRow full_row = {0, 7, 6, 1, 2, 3, 4, 5, 9, 8};
   int full = -1;
   for (int r = 0; r < 18; ++r)
-    if (std::equal(full_row, full_row + kNodeCount, state.paths()[r])) full = r;
+    if (state.paths()[r] == full_row) full = r;
   ASSERT_GE(full, 0) << "the ten-node path is in the table";
   ASSERT_LT(full, 17);
   ASSERT_EQ(state.paths()[full + 1][0], 0) << "the next row starts at node 0 again";

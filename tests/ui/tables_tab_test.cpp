@@ -26,23 +26,21 @@ QString Localized(const QString& text) {
 }
 
 bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
-  return std::equal(&a[0][0], &a[0][0] + kNodeCount * kNodeCount, &b[0][0]);
+  return a == b;
 }
 
 // The window on its first tab, with the network tables put back afterwards.
 class TablesTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
-              &saved_matrix_[0][0]);
+    saved_matrix_ = connectivity;
     std::copy(std::begin(node_rates), std::end(node_rates), std::begin(saved_rates_));
     saved_link_rate_ = link_rate;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   void TearDown() override {
-    std::copy(&saved_matrix_[0][0], &saved_matrix_[0][0] + kNodeCount * kNodeCount,
-              &connectivity[0][0]);
+    connectivity = saved_matrix_;
     std::copy(std::begin(saved_rates_), std::end(saved_rates_), std::begin(node_rates));
     link_rate = saved_link_rate_;
     DecimalSeparator = QLatin1Char('.');
@@ -298,8 +296,7 @@ TEST_P(MatrixEntryTest, StoredAsTypedWithoutMirroring) {
   TypeIntoCell(form.ConnectivityTable, e.col + 1, e.row + 1, e.text, e.enter);
   EXPECT_TRUE(CaptureBoxes([&] { ClickUpdate(); }).empty());
 
-  ConnMatrix expected;
-  std::copy(&topology_base[0][0], &topology_base[0][0] + kNodeCount * kNodeCount, &expected[0][0]);
+  ConnMatrix expected = topology_base;
   expected[e.row][e.col] = e.stored;
   EXPECT_TRUE(SameMatrix(connectivity, expected));
   for (int n = 0; n < kNodeCount; ++n) EXPECT_EQ(node_rates[n], StrToFloat(kBuiltInRateTexts[n]));
