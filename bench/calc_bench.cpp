@@ -64,6 +64,25 @@ void BM_Simulate(benchmark::State& state, Config config) {
   SelectTopology(false);
 }
 
+// A listener that does nothing: what listening to a run's progress costs.
+class IgnoreProgress : public RunProgress {
+ public:
+  void Step(int trials_done) override { benchmark::DoNotOptimize(trials_done); }
+};
+
+void BM_SimulateListened(benchmark::State& state, Config config) {
+  Calculation calc;
+  Prepare(calc, config);
+  IgnoreProgress progress;
+  CalculationProbe(calc).run_progress() = &progress;
+  for (auto _ : state) {
+    random_source.seed(kSeed);
+    EnumerateIntact(calc);
+    calc.Simulate(0, 8, config.ntests);
+  }
+  SelectTopology(false);
+}
+
 void BM_DrawsOnly(benchmark::State& state, Config config) {
   Calculation calc;
   Prepare(calc, config);
@@ -84,6 +103,8 @@ BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOff, kExtendedRestorationOff)
 BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOn, kExtendedRestorationOn)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Simulate, ExtendedLargest, kExtendedLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulateListened, ExtendedLargest, kExtendedLargest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawsOnly, TreeDefaults, kTreeDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawsOnly, ExtendedRestorationOff, kExtendedRestorationOff)
     ->Unit(benchmark::kMillisecond);

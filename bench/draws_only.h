@@ -1,5 +1,5 @@
-// The trials' unavoidable work alone: the same draws, logarithms and failure walk as
-// a run, with a bit-mask reachability test where the run enumerates the paths.
+// The trials' unavoidable work alone, as lean as it goes: the same draws, logarithms and
+// failure walk as a run, unchecked, with a bit-mask reachability test for the paths.
 #pragma once
 
 #include <cstdint>

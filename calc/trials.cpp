@@ -59,10 +59,24 @@ class Draws {
   std::uint32_t state_;
 };
 
-// -ln(x) / intensity for the draw's x, as ExponentialTime forms it; x lies in
-// (0, 1.0000000003], so the logarithm has no range error.
-inline double Interval(int draw, double scale) {
-  return CheckedMul(std::log((draw + 0.00001) * kDrawScale), scale);
+// -1 / intensity, and whether CheckedDiv would give it without raising.
+struct TimeScale {
+  explicit TimeScale(double intensity)
+      : value(-1 / intensity), checked(intensity != 0 && !std::isinf(value)) {}
+  double value;
+  bool checked;
+};
+
+// An exponentially distributed time as ExponentialTime forms it, from the draw and
+// -1 / intensity: x lies in (0, 1.0000000003], so the logarithm is finite and only
+// the product can overflow.
+inline double Interval(int draw, const TimeScale& scale, double intensity) {
+  if (!scale.checked) [[unlikely]]
+    CheckedDiv(-1, intensity);  // raises
+  const double t = std::log((draw + 0.00001) * kDrawScale) * scale.value;
+  if (std::isinf(t)) [[unlikely]]
+    RaiseOverflow();
+  return t;
 }
 
 int PathCount(const PathTable& table) {
@@ -103,8 +117,7 @@ void Calculation::Simulate(int start, int end, int trials) {
   // Normally the saved table is the intact one; otherwise the first step of every
   // trial starts from the intact table, as its fresh walk would.
   const bool saved_is_intact = saved_paths == intact;
-  const double repair_scale = -1 / repair_speed;
-  const bool repair_scale_checked = repair_speed != 0 && !std::isinf(repair_scale);
+  const TimeScale repair_scale(repair_speed);
 
   Draws draws;
   int countdown = kRunProgressSteps;
@@ -112,6 +125,7 @@ void Calculation::Simulate(int start, int end, int trials) {
   for (int i = 0; i < trials; ++i) {
     std::copy(items, items + item_count, trial_items);
     double lambda = lambda_sum;
+    TimeScale failure_scale(lambda);
     lambda_cur = lambda;
     double T = 0;
     double R = 0;
@@ -123,12 +137,9 @@ void Calculation::Simulate(int start, int end, int trials) {
       }
       double tf = 0;
       do {
-        tf = Interval(draws.Next(), CheckedDiv(-1, lambda));
+        tf = Interval(draws.Next(), failure_scale, lambda);
       } while (tf >= kIntervalLimit);
-      const int d = draws.Next();
-      if (!repair_scale_checked) [[unlikely]]
-        CheckedDiv(-1, repair_speed);
-      const double tr = Interval(d, repair_scale);
+      const double tr = Interval(draws.Next(), repair_scale, repair_speed);
 
       if (count < 0) {
         paths = intact;
@@ -150,6 +161,7 @@ void Calculation::Simulate(int start, int end, int trials) {
           count = KeepPathsAvoiding(paths, count, chosen.node, chosen.node2);
         }
         lambda = lambda - chosen.rate;
+        failure_scale = TimeScale(lambda);
         lambda_cur = lambda;
         chosen.rate = 0;
       }
