@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
-#include "model/network_events.h"
 #include "platform/events.h"
 
 TForm1* Form1 = nullptr;

@@ -29,7 +29,6 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
  private:
   void BindHandlers();
   void SetUpChart();
-
 };
 
 extern TForm1* Form1;

@@ -163,7 +163,7 @@ void TChartSeries::RemoveMarks() {
 }
 
 void TChartSeries::Prepare() {
-  // As on paper, no mark for a point outside the bottom axis' range.
+  // No mark for a point outside the bottom axis' range.
   const QCPRange shown = chart_->xAxis->range();
   for (std::size_t i = 0; i < mark_texts_.size(); ++i) {
     const bool visible = shown.contains(points_[i].x);

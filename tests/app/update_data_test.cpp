@@ -145,9 +145,9 @@ TEST_F(UpdateDataTest, ClampsTheRestorationIntensityWithoutTouchingItsText) {
   const struct {
     const char* text;
     double used;
-  } cases[] = {{"0.02", 0.005},     {"0.005", 0.005}, {"0.0049", 0.0049}, {"0.0001", 0.0001},
-               {"0.0005", 0.0005},  {"0.00005", 0.0001}, {"0", 0.0001},  {"-3", 0.0001},
-               {"1e9", 0.005}};
+  } cases[] = {{"0.02", 0.005},    {"0.005", 0.005},   {"0.0049", 0.0049},
+               {"0.0001", 0.0001}, {"0.0005", 0.0005}, {"0.00005", 0.0001},
+               {"0", 0.0001},      {"-3", 0.0001},     {"1e9", 0.005}};
   for (const auto& c : cases) {
     Type(form.edit_repair_speed, c.text);
     EXPECT_EQ(Read(), "");
