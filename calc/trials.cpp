@@ -85,6 +85,31 @@ int PathCount(const PathTable& table) {
   return count;
 }
 
+// Chooses an item with probability rate / intensity sum, walking the list from its
+// start with one draw per item visited, cuts its element out of the matrix and takes
+// its rate off the sum.
+template <class Draw>
+const FailureItem& FailItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum, int count,
+                            Draw&& draw) {
+  const double draw_scale = kDrawScale * intensity_sum;
+  int i = 0;
+  while (!(draw_scale * draw() <= list[i].rate))
+    if (++i == count) i = 0;
+  FailureItem& chosen = list[i];
+  if (chosen.kind == kNodeItem) {
+    for (int c = 0; c < kNodeCount; ++c) {
+      matrix[chosen.node][c] = 0;
+      matrix[c][chosen.node] = 0;
+    }
+  } else {
+    matrix[chosen.node][chosen.node2] = 0;
+    matrix[chosen.node2][chosen.node] = 0;
+  }
+  intensity_sum = intensity_sum - chosen.rate;
+  chosen.rate = 0;
+  return chosen;
+}
+
 }  // namespace
 
 // A step cuts an element out of the damaged matrix and keeps the paths that avoid it,
@@ -146,24 +171,12 @@ void Calculation::Simulate(int start, int end, int trials) {
         count = intact_count;
       }
       if (!exp_repair || tr >= tf) {
-        const double draw_scale = kDrawScale * lambda;
-        int k = 0;
-        while (!(draw_scale * draws.Next() <= trial_items[k].rate))
-          if (++k == item_count) k = 0;
-        FailureItem& chosen = trial_items[k];
-        if (chosen.kind == kNodeItem) {
-          for (int c = 0; c < kNodeCount; ++c) work_matrix[chosen.node][c] = 0;
-          for (auto& row : work_matrix) row[chosen.node] = 0;
-          count = KeepPathsAvoiding(paths, count, chosen.node, -1);
-        } else {
-          work_matrix[chosen.node][chosen.node2] = 0;
-          work_matrix[chosen.node2][chosen.node] = 0;
-          count = KeepPathsAvoiding(paths, count, chosen.node, chosen.node2);
-        }
-        lambda = lambda - chosen.rate;
+        const FailureItem& chosen =
+            FailItem(work_matrix, trial_items, lambda, item_count, [&] { return draws.Next(); });
+        count = KeepPathsAvoiding(paths, count, chosen.node,
+                                  chosen.kind == kNodeItem ? -1 : chosen.node2);
         failure_scale = TimeScale(lambda);
         lambda_cur = lambda;
-        chosen.rate = 0;
       }
       if (!walked) {
         walked = true;
@@ -201,22 +214,5 @@ void Calculation::Simulate(int start, int end, int trials) {
 
 void Calculation::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
                                  int count) {
-  int i = 0;
-  for (;;) {
-    const double u = kDrawScale * intensity_sum * random_source.next();
-    if (u <= list[i].rate) break;
-    if (++i == count) i = 0;
-  }
-  FailureItem& chosen = list[i];
-  if (chosen.kind == kNodeItem) {
-    for (int c = 0; c < kNodeCount; ++c) {
-      matrix[chosen.node][c] = 0;
-      matrix[c][chosen.node] = 0;
-    }
-  } else {
-    matrix[chosen.node][chosen.node2] = 0;
-    matrix[chosen.node2][chosen.node] = 0;
-  }
-  intensity_sum = intensity_sum - chosen.rate;
-  chosen.rate = 0;
+  FailItem(matrix, list, intensity_sum, count, [] { return random_source.next(); });
 }
