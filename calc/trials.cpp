@@ -29,7 +29,6 @@ ENegativeRate::ENegativeRate(const FailureItem& item)
 namespace {
 
 constexpr double kIntervalLimit = 1e10;  // longer failure intervals are drawn again
-constexpr double kTminStart = 268435455.0;
 
 void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& paths) {
   for (int i = 0; i < count; ++i)

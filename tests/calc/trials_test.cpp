@@ -67,7 +67,7 @@ TEST_P(TreeTrialsTest, EveryTrialEndsAtItsFirstFailure) {
 
   Run(0, 8, ntests);
 
-  double tc = 0, s = 0, sr = 0, trep = 0, tmax = 0, tmin = 268435455.0;
+  double tc = 0, s = 0, sr = 0, trep = 0, tmax = 0, tmin = kTminStart;
   int longer_trials = 0;
   for (int i = 0; i < ntests; ++i) {
     const ModelTrial trial = TreeTrial(copy, GetParam().exp_repair, 0.001);
@@ -261,8 +261,8 @@ TEST_P(NoPathTest, EndsWithAnInvalidOperation) {
 INSTANTIATE_TEST_SUITE_P(Runs, NoPathTest,
                          testing::Values(NoPathCase{"StartIsEnd", 2, 2, 100, 0},
                                          NoPathCase{"EndUnreachable", 0, 9, 100, 0},
-                                         NoPathCase{"NoTrials", 0, 8, 0, 268435455.0},
-                                         NoPathCase{"NegativeCount", 0, 8, -5, 268435455.0}),
+                                         NoPathCase{"NoTrials", 0, 8, 0, kTminStart},
+                                         NoPathCase{"NegativeCount", 0, 8, -5, kTminStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailedRunTest, ZeroIntensitiesEndWithADivisionByZero) {
@@ -273,7 +273,7 @@ TEST_F(FailedRunTest, ZeroIntensitiesEndWithADivisionByZero) {
             QStringLiteral("Floating point division by zero"));
   EXPECT_EQ(probe.Tc(), 0);
   EXPECT_EQ(probe.Tmax(), 0);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
   EXPECT_EQ(probe.Trep(), 5);
   EXPECT_EQ(probe.Kr(), 0.625);
 }
@@ -290,7 +290,7 @@ TEST_F(FailedRunTest, TheIntensitySumReachingZeroMidTrialEndsTheRun) {
   EXPECT_EQ(probe.lambda_cur(), 0);
   EXPECT_EQ(probe.work_matrix()[0][1], 0);
   EXPECT_EQ(probe.work_matrix()[0][2], 1);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
 }
 
 TEST_F(FailedRunTest, AnOverflowingIntensitySumIsAnOverflow) {
@@ -340,7 +340,7 @@ TEST_P(NegativeRateTest, RefusesTheRunBeforeTheFirstDraw) {
   }
   EXPECT_EQ(RunExpecting<ENegativeRate>(0, 8, 100), QString::fromUtf8(c.message));
   EXPECT_EQ(random_source.state(), state);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
   EXPECT_EQ(probe.Kr(), 0.625);
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -61,14 +62,9 @@ class ModelingTest : public ::testing::Test {
   }
   void TearDown() override { SelectTopology(false); }
 
-  void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-  }
   void Parameters(const QString& ntests, const QString& nbars) {
-    Type(form.edit_ntests, ntests);
-    Type(form.edit_nbars, nbars);
+    TypeInto(form.edit_ntests, ntests);
+    TypeInto(form.edit_nbars, nbars);
   }
   std::vector<CapturedBox> Calculate() {
     return CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); });
@@ -345,7 +341,7 @@ TEST_P(ModelingBadFieldTest, LeavesChartAndResultsAsTheyWere) {
   const std::vector<QString> results = Results();
   const double maximum = form.bgChart->BottomAxis()->Maximum();
 
-  Type(c.field(form), QString::fromUtf8(c.text));
+  TypeInto(c.field(form), QString::fromUtf8(c.text));
   const auto boxes = Calculate();
   ASSERT_EQ(boxes.size(), 1u);
   if (*c.message)
@@ -358,7 +354,7 @@ TEST_P(ModelingBadFieldTest, LeavesChartAndResultsAsTheyWere) {
   EXPECT_EQ(form.bgChart->BottomAxis()->Maximum(), maximum);
   EXPECT_TRUE(form.btnModeling->isEnabled());
 
-  Type(c.field(form), QString::fromUtf8(c.name[0] == 'j' ? "0" : "20"));
+  TypeInto(c.field(form), QString::fromUtf8(c.name[0] == 'j' ? "0" : "20"));
   CalculateWithoutError();
   EXPECT_EQ(Bars().size(), static_cast<std::size_t>(state.nbars())) << "the next run works";
 }
@@ -381,7 +377,7 @@ TEST_F(ModelingTest, NoIntervalsIsADivisionByZeroAfterBothSeriesWereEmptied) {
   const std::vector<QString> results = Results();
   const double maximum = form.bgChart->BottomAxis()->Maximum();
 
-  Type(form.edit_nbars, "0");
+  TypeInto(form.edit_nbars, "0");
   const auto boxes = Calculate();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Floating point division by zero.");
