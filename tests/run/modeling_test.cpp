@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/mfUnit.h"
+#include "calc/path_intensities.h"
 #include "model/network.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
@@ -34,16 +35,11 @@ bool operator==(const Point& a, const Point& b) {
   return a.x == b.x && a.y == b.y && a.label == b.label;
 }
 
-// Per path of the table: its nodes' intensities plus one link intensity per link.
+// The intensities of the table's paths, as the core forms them.
 std::vector<double> PathIntensities(const PathTable& paths) {
-  std::vector<double> lambdas;
-  for (int r = 0; r < kPathRows && paths[r][0] != -1; ++r) {
-    double lambda = 0;
-    int n = 0;
-    for (; n < kNodeCount && paths[r][n] != -1; ++n) lambda += node_rates[paths[r][n]];
-    lambdas.push_back(lambda + (n - 1) * link_rate);
-  }
-  return lambdas;
+  double lambdas[kPathRows];
+  const int count = ::PathIntensities(paths, node_rates, link_rate, lambdas);
+  return {lambdas, lambdas + count};
 }
 
 // 1 - prod(1 - e^(-lambda t scale)): some path still whole at time t.
