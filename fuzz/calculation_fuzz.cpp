@@ -19,7 +19,7 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
-#include "tests/robustness/simple_paths.h"
+#include "tests/support/simple_paths.h"
 #include "tests/support/probe.h"
 
 namespace {

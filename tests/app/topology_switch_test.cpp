@@ -5,17 +5,13 @@
 #include <algorithm>
 
 #include "app/mfUnit.h"
+#include "tests/support/saved_network.h"
 
 namespace {
 
 class TopologySwitch : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SelectTopology(false);
-    std::copy(saved_rates, saved_rates + kNodeCount, node_rates);
-  }
-  double saved_rates[kNodeCount] = {};
-  void SetUp() override { std::copy(node_rates, node_rates + kNodeCount, saved_rates); }
+  SavedNetwork saved_network;
 };
 
 TEST_F(TopologySwitch, CheckBoxReplacesTheWholeMatrixAndKeepsIntensities) {

@@ -13,17 +13,6 @@ Matrix With(Matrix matrix, int r, int c, int value) {
   return matrix;
 }
 
-PathList ReadPaths(const PathTable& table) {
-  PathList paths;
-  for (int row = 0; row < kPathRows && table[row][0] != -1; ++row) {
-    std::vector<int> path;
-    for (int slot = 0; slot < kNodeCount && table[row][slot] != -1; ++slot)
-      path.push_back(table[row][slot]);
-    paths.push_back(path);
-  }
-  return paths;
-}
-
 void FillTable(PathTable& table, const PathList& paths) {
   for (PathRow& row : table) row.fill(-1);
   for (std::size_t row = 0; row < paths.size(); ++row)
@@ -55,17 +44,11 @@ const PathList& ExtendedPaths() {
 }
 
 void CalcTest::SetUp() {
-  saved_connectivity_ = Copy(connectivity);
-  std::copy(std::begin(node_rates), std::end(node_rates), saved_node_rates_);
-  saved_link_rate_ = link_rate;
   saved_random_state_ = random_source.state();
   probe.repair_speed() = 0.001;  // as the window starts
 }
 
 void CalcTest::TearDown() {
-  SetConnectivity(saved_connectivity_);
-  std::copy(std::begin(saved_node_rates_), std::end(saved_node_rates_), node_rates);
-  link_rate = saved_link_rate_;
   random_source.set_state(saved_random_state_);
 }
 

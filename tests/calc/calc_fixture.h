@@ -1,5 +1,6 @@
 // Shared helpers of the calculation tests: matrices as values, the path table as a
-// list, and a fixture that puts the process-wide tables back after each test.
+// list, and a fixture that puts the network tables and the random source back after
+// each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "platform/crt.h"
 #include "tests/support/calc_probe.h"
 #include "tests/support/printers.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/simple_paths.h"
 
 // A connection matrix kept in a table of cases.
 struct Matrix {
@@ -35,8 +38,6 @@ Matrix With(Matrix matrix, int r, int c, int value);
 
 using PathList = std::vector<std::vector<int>>;
 
-// The paths of a table as its readers see them.
-PathList ReadPaths(const PathTable& table);
 // The complete table that holds exactly these paths.
 void FillTable(PathTable& table, const PathList& paths);
 
@@ -54,12 +55,10 @@ class CalcTest : public testing::Test {
   // Enumerates the intact network and runs the trials.
   void Run(int start, int end, int ntests);
 
+  SavedNetwork saved_network;
   Calculation calc;
   CalculationProbe probe{calc};
 
  private:
-  Matrix saved_connectivity_;
-  double saved_node_rates_[kNodeCount] = {};
-  double saved_link_rate_ = 0;
   std::uint32_t saved_random_state_ = 0;
 };

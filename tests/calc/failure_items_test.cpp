@@ -128,7 +128,7 @@ Matrix TenNodesAndAllLinks() {
 TEST_F(CalcTest, RefusesTheFortySixthItem) {
   SetConnectivity(TenNodesAndAllLinks());
   calc.FindPaths(0, 9, connectivity, 1);
-  ASSERT_EQ(ReadPaths(probe.paths()).size(), 64u);
+  ASSERT_EQ(TableRows(probe.paths()).size(), 64u);
   FailureItem items[kMaxFailureItems + 1] = {};
   items[kMaxFailureItems].kind = 7;  // a guard past the list's room
   int link_count = 0;

@@ -47,7 +47,7 @@ TEST_P(NetworkPathsTest, EqualsTheRunsTableAndItemsAndTouchesNoState) {
   EXPECT_EQ(path_row, 7);
   EXPECT_EQ(path_len, 3);
   EXPECT_EQ(on_path[4], 1);
-  EXPECT_EQ(ReadPaths(probe.paths()), (PathList{{5, 6}}));
+  EXPECT_EQ(TableRows(probe.paths()), (PathList{{5, 6}}));
   EXPECT_EQ(found.too_many_paths, c.too_many_paths);
 
   on_path[4] = 0;
@@ -57,7 +57,7 @@ TEST_P(NetworkPathsTest, EqualsTheRunsTableAndItemsAndTouchesNoState) {
     EXPECT_TRUE(c.too_many_paths);
   }
   EXPECT_TRUE(SameTable(found.paths, probe.paths()));
-  EXPECT_EQ(found.path_count, static_cast<int>(ReadPaths(probe.paths()).size()));
+  EXPECT_EQ(found.path_count, static_cast<int>(TableRows(probe.paths()).size()));
 
   if (c.too_many_paths) return;  // a run stops before listing items
   FailureItem items[kMaxFailureItems] = {};

@@ -42,8 +42,8 @@ Matrix RandomMatrix(Random& random, double density) {
 void ExpectAsReference(CalculationProbe& probe, bool too_many, const WalkState& reference) {
   ASSERT_EQ(too_many, reference.too_many);
   ASSERT_TRUE(SameTable(probe.paths(), reference.table))
-      << testing::PrintToString(ReadPaths(probe.paths())) << "\nexpected "
-      << testing::PrintToString(ReadPaths(reference.table));
+      << testing::PrintToString(TableRows(probe.paths())) << "\nexpected "
+      << testing::PrintToString(TableRows(reference.table));
   ASSERT_EQ(path_row, reference.row);
   ASSERT_EQ(path_len, reference.len);
   ASSERT_TRUE(std::equal(std::begin(on_path), std::end(on_path), std::begin(reference.on)));
@@ -172,8 +172,8 @@ TEST(KeepPathsAvoidingTest, KeepsWhatTheWalkFindsAlongTrialsOfCuts) {
         ReferenceWalk(damaged.cells, start, end, reference);
         ASSERT_EQ(count, reference.row);
         ASSERT_TRUE(table == reference.table)
-            << testing::PrintToString(ReadPaths(table)) << "\nexpected "
-            << testing::PrintToString(ReadPaths(reference.table)) << "\nnetwork " << network
+            << testing::PrintToString(TableRows(table)) << "\nexpected "
+            << testing::PrintToString(TableRows(reference.table)) << "\nnetwork " << network
             << " trial " << trial;
       }
     }

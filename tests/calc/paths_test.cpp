@@ -70,7 +70,7 @@ TEST_P(FindPathsTest, WritesThePathsAndLeavesTheCursorClear) {
   PathTable expected;
   FillTable(expected, c.expected);
   EXPECT_TRUE(SameTable(probe.paths(), expected))
-      << testing::PrintToString(ReadPaths(probe.paths()));
+      << testing::PrintToString(TableRows(probe.paths()));
   EXPECT_EQ(path_row, static_cast<int>(c.expected.size()));
   EXPECT_EQ(path_len, 0);
   EXPECT_THAT(on_path, testing::Each(0));
@@ -125,7 +125,7 @@ TEST_P(PathLimitTest, KeepsTheFirst144PathsAndTheEndRow) {
     calc.FindPaths(c.start, c.end, c.matrix.cells, 1);
   }
   EXPECT_TRUE(SameTable(probe.paths(), reference.table));
-  EXPECT_EQ(ReadPaths(probe.paths()).size(), 144u);
+  EXPECT_EQ(TableRows(probe.paths()).size(), 144u);
   EXPECT_THAT(probe.paths()[kMaxPaths], testing::Each(-1));
   EXPECT_EQ(path_row, kMaxPaths);
   EXPECT_EQ(path_len, 0);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/mfUnit.h"
-#include "tests/robustness/saved_network.h"
-#include "tests/robustness/simple_paths.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/simple_paths.h"
 #include "tests/support/probe.h"
 
 namespace {

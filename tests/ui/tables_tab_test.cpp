@@ -12,6 +12,7 @@
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
+#include "tests/support/saved_network.h"
 
 namespace {
 
@@ -33,18 +34,10 @@ bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
 class TablesTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_matrix_ = connectivity;
-    std::copy(std::begin(node_rates), std::end(node_rates), std::begin(saved_rates_));
-    saved_link_rate_ = link_rate;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
-  void TearDown() override {
-    connectivity = saved_matrix_;
-    std::copy(std::begin(saved_rates_), std::end(saved_rates_), std::begin(node_rates));
-    link_rate = saved_link_rate_;
-    DecimalSeparator = QLatin1Char('.');
-  }
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
   void ShowTables() { form.PageControl1->setCurrentIndex(1); }
   void ShowCalculations() { form.PageControl1->setCurrentIndex(0); }
@@ -90,12 +83,8 @@ class TablesTabTest : public ::testing::Test {
             << "row " << r << " column " << c;
   }
 
+  SavedNetwork saved_network;
   TForm1 form{nullptr};
-
- private:
-  ConnMatrix saved_matrix_ = {};
-  double saved_rates_[kNodeCount] = {};
-  double saved_link_rate_ = 0;
 };
 
 TEST_F(TablesTabTest, GridsAsLaidOut) {
