@@ -19,8 +19,8 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
-#include "tests/support/simple_paths.h"
 #include "tests/support/probe.h"
+#include "tests/support/simple_paths.h"
 
 namespace {
 

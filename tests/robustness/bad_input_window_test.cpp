@@ -16,9 +16,9 @@
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/error_box.h"
-#include "tests/support/saved_network.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
 #include "tests/support/typing.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/mfUnit.h"
+#include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "tests/support/simple_paths.h"
-#include "tests/support/probe.h"
 
 namespace {
 
