@@ -80,6 +80,8 @@ class TChartSeries {
 
   // Brings what depends on the axes up to date; the chart calls it before painting.
   virtual void Prepare();
+  // Draws the points again after an axis changed its scale.
+  void Rescale();
   // Brings what depends on pixel sizes up to date, once the chart is laid out.
   virtual void Arrange() {}
   // The tooltip of what is drawn at that pixel; empty when nothing is.
@@ -91,18 +93,18 @@ class TChartSeries {
   virtual void SetData(const QVector<double>& keys, const QVector<double>& values) = 0;
   virtual void AppendData(double x, double y) = 0;
   virtual void ApplyColor() = 0;
+  // Of the marks shown, hides each one that would overlap a mark kept left of it.
+  void HideOverlappingMarks();
 
  private:
   static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
   void SyncData();
   void AddMark(int index);
   void RemoveMarks();
+  // Where a point lies in QCustomPlot's coordinates, the axes' scales applied.
+  double Key(double x) const;
+  double Value(double y) const;
 
- protected:
-  // Of the marks shown, hides each one that would overlap a mark kept left of it.
-  void HideOverlappingMarks();
-
- private:
   TChart* chart_;
   QCPAbstractPlottable* plottable_;
   std::vector<TChartPoint> points_;
@@ -178,6 +180,9 @@ class TChartAxis {
   int StartPosition() const { return start_percent_; }
   int EndPosition() const { return end_percent_; }
   QCPAxis* Axis() const { return axis_; }
+  // The factor from values to QCustomPlot's coordinates: 1, or a power of two for a
+  // range narrower than QCustomPlot holds (QCPRange::minRange).
+  double Scale() const { return scale_; }
 
  private:
   void Apply();
@@ -187,6 +192,7 @@ class TChartAxis {
   QSharedPointer<TAxisTicker> ticker_;
   double minimum_ = 0.0;
   double maximum_ = 1.0;
+  double scale_ = 1.0;
   int start_percent_ = 0;
   int end_percent_ = 100;
 };

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "platform/crt.h"
 #include "platform/error_focus.h"
 #include "platform/errors.h"
 
@@ -33,4 +35,17 @@ void ShowException(const Exception& error) {
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
   FocusFailedControl();
+}
+
+namespace {
+
+void ShowMathErrorBox(const char* function, const char* kind) {
+  const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  QMessageBox::critical(nullptr, caption, QStringLiteral("%1: %2 error").arg(function, kind));
+}
+
+}  // namespace
+
+void InstallMathErrorBox() {
+  report_math_error = ShowMathErrorBox;
 }

@@ -75,10 +75,10 @@ TEST_F(DesktopHabitsTest, FailedParameterFieldGetsTheFocusWithItsTextSelected) {
   } cases[] = {{form.edit_ntests, "12a"}, {form.edit_nbars, "500"}, {form.edit_repair_speed, "x"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field->objectName().toStdString());
-    RetypeField(form.edit_ntests, "6000");
-    RetypeField(form.edit_nbars, "20");
-    RetypeField(form.edit_repair_speed, "0.001");
-    RetypeField(c.field, c.text);
+    TypeInto(form.edit_ntests, "6000");
+    TypeInto(form.edit_nbars, "20");
+    TypeInto(form.edit_repair_speed, "0.001");
+    TypeInto(c.field, c.text);
     EXPECT_EQ(PressWithEnter(form.btnModeling).size(), 1u);
     EXPECT_EQ(form.focusWidget(), c.field);
     EXPECT_EQ(c.field->selectedText(), c.text);
@@ -119,7 +119,7 @@ TEST_F(DesktopHabitsTest, FailedCellGetsTheFocusAndStoredCellsLoseTheirMarks) {
 
 TEST_F(DesktopHabitsTest, FailedLinkIntensityGetsTheFocus) {
   ShowTables();
-  RetypeField(form.edit_frtie, "2e-7x");
+  TypeInto(form.edit_frtie, "2e-7x");
   ASSERT_EQ(CaptureBoxes([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); }).size(), 1u);
   EXPECT_EQ(form.focusWidget(), form.edit_frtie);
   EXPECT_EQ(form.edit_frtie->selectedText(), "2e-7x");

@@ -88,7 +88,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
                                                          {form.edit_ntests, trials},
                                                          {form.edit_nbars, intervals},
                                                          {form.edit_repair_speed, restoration}};
-    for (const auto& [field, text] : fields) RetypeField(field, QString::fromUtf8(text));
+    for (const auto& [field, text] : fields) TypeInto(field, QString::fromUtf8(text));
   }
 
   QStringList FieldTexts() const {
