@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
-#include <cstring>
 
 #include "app/mfUnit.h"
 #include "platform/hint.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -23,16 +23,8 @@ namespace {
 class DesktopHabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memcpy(&saved_matrix_, &connectivity, sizeof saved_matrix_);
-    std::memcpy(saved_rates_, node_rates, sizeof saved_rates_);
-    saved_link_ = link_rate;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  }
-  void TearDown() override {
-    std::memcpy(&connectivity, &saved_matrix_, sizeof saved_matrix_);
-    std::memcpy(node_rates, saved_rates_, sizeof saved_rates_);
-    link_rate = saved_link_;
   }
 
   void ShowTables() {
@@ -45,12 +37,8 @@ class DesktopHabitsTest : public ::testing::Test {
     return CaptureBoxes([&] { QTest::keyClick(button, Qt::Key_Return); });
   }
 
+  SavedNetwork saved_;  // put back after each test
   TForm1 form{nullptr};
-
- private:
-  ConnMatrix saved_matrix_;
-  double saved_rates_[kNodeCount];
-  double saved_link_ = 0;
 };
 
 TEST_F(DesktopHabitsTest, EnterOnCalculateRunsIt) {
