@@ -4,6 +4,7 @@
 
 #include "calc/failure_items.h"
 #include "calc/paths.h"
+#include "calc/run_progress.h"
 #include "model/network.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
@@ -65,6 +66,8 @@ class TForm1 : public TForm, public Ui::TForm1 {
   // Failure time of every trial of the last run, in trial order, kept after the run
   // for the confidence interval of Tc.
   double trial_times[kMaxTrials] = {};
+  // Told of the trials' progress while a run lasts; none outside a run.
+  RunProgress* run_progress = nullptr;
 };
 
 extern TForm1* Form1;

@@ -67,6 +67,7 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
   for (int n = 0; n < kNodeCount; ++n)
     if (node_listed[n] == 1) lambda_sum = CheckedAdd(node_rates[n], lambda_sum);
 
+  int steps_to_progress = kProgressSteps;
   for (int i = 0; i < ntests; ++i) {
     std::copy(items, items + item_count, trial_items);
     lambda_cur = lambda_sum;
@@ -82,6 +83,10 @@ void TForm1::Simulate(int jstart, int jend, int ntests) {
       FindPaths(jstart, jend, work_matrix, 1);
       T = tf + T;
       if (R < tr) R = tr;
+      if (--steps_to_progress == 0) [[unlikely]] {
+        steps_to_progress = kProgressSteps;
+        if (run_progress != nullptr) run_progress->Step(i);
+      }
     }
     if (Tmax < T) Tmax = T;
     if (Tmin > T) Tmin = T;

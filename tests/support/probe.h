@@ -27,6 +27,7 @@ class TForm1Probe {
   PathTable& saved_paths() { return f.saved_paths; }
   double (&bar_values())[kMaxBars] { return f.bar_values; }
   double (&trial_times())[kMaxTrials] { return f.trial_times; }
+  RunProgress*& run_progress() { return f.run_progress; }
 
  private:
   TForm1& f;
