@@ -1,18 +1,18 @@
-// What a long run of trials tells the window while it runs, and how it is stopped.
+// A listener to a long run of trials.
 #pragma once
 
 #include "platform/errors.h"
 
-// Told every kProgressSteps steps of the trials (counted across trials, so a single
-// long trial is reached too). Cancelling is the hook raising an Exception, which ends
-// the run like any error.
+// Step is called every kRunProgressSteps trial steps, counted across trials, with the
+// number of trials finished so far. An Exception thrown from Step ends the run the way
+// an error does: the results stay as they were before the run.
 class RunProgress {
  public:
   virtual ~RunProgress() = default;
   virtual void Step(int trials_done) = 0;
 };
 
-constexpr int kProgressSteps = 4096;
+constexpr int kRunProgressSteps = 4096;
 
 // Raised when the user stops a run.
 class ERunCancelled : public Exception {

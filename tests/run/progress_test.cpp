@@ -15,9 +15,9 @@
 #include "app/mfUnit.h"
 #include "model/network.h"
 #include "platform/crt.h"
-#include "tests/robustness/saved_network.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
 #include "ui/progress_window.h"
 
 namespace {
