@@ -8,6 +8,7 @@
 #include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "ui/progress_window.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ void TForm1::btnModelingClick(TObject*) {
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
   saved_paths = paths;
-  Simulate(jstart, jend, ntests);
+  {
+    ProgressWindow progress(this, ntests, run_progress);
+    Simulate(jstart, jend, ntests);
+  }
 
   TChartSeries* bars = bgChart->Series(0);
   TChartSeries* curve = bgChart->Series(1);
