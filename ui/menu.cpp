@@ -30,6 +30,7 @@ void TForm1::action_network_schemeClick(TObject*) {
     }
     scheme->move(place.topLeft());
   }
+  scheme->setWindowState(scheme->windowState() & ~Qt::WindowMinimized);
   scheme->show();
   scheme->raise();
   scheme->activateWindow();

@@ -165,7 +165,8 @@ void TSchemeView::AddNode(int node) {
     ring->setToolTip(EntryText(matrix_, node, node));
     item->setToolTip(item->toolTip() + QStringLiteral("; ") + EntryText(matrix_, node, node));
   }
-  items_.push_back({item, node, -1, QStringLiteral("узел %1").arg(node)});
+  items_.push_back(
+      {item, node, -1, QStringLiteral("узел %1").arg(node), pen, false, false, on_path});
 }
 
 void TSchemeView::AddLink(int a, int b) {
@@ -179,14 +180,15 @@ void TSchemeView::AddLink(int a, int b) {
   if (kind == LinkKind::kOther) pen = QPen(kOther, 2, Qt::DashLine);
   if (OnPath(a, b)) pen = QPen(kHighlight, 4.5);
   const bool two_way = kind == LinkKind::kTwoWay;
-  auto* item =
-      new LinkItem(line, pen, !two_way && matrix_[b][a] != 0, !two_way && matrix_[a][b] != 0);
+  const bool arrow_at_a = !two_way && matrix_[b][a] != 0;
+  const bool arrow_at_b = !two_way && matrix_[a][b] != 0;
+  auto* item = new LinkItem(line, pen, arrow_at_a, arrow_at_b);
   item->setZValue(1);
   const QString name = QStringLiteral("связь %1–%2").arg(a).arg(b);
   item->setToolTip(
       QStringLiteral("%1: %2, %3").arg(name, EntryText(matrix_, a, b), EntryText(matrix_, b, a)));
   scene()->addItem(item);
-  items_.push_back({item, a, b, name});
+  items_.push_back({item, a, b, name, pen, arrow_at_a, arrow_at_b, OnPath(a, b)});
 }
 
 void TSchemeView::AddLegend() {
@@ -216,7 +218,17 @@ QPoint TSchemeView::NodePoint(int node) const {
 }
 
 QPoint TSchemeView::LinkPoint(int a, int b) const {
-  return mapFromScene((NodeCentre(a) + NodeCentre(b)) / 2);
+  const QPointF from = NodeCentre(a);
+  const QPointF to = NodeCentre(b);
+  // From the middle outwards, the first point where no crossing link lies on top.
+  for (const double t : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74}) {
+    const QPoint at = mapFromScene(from + (to - from) * t);
+    const Item* item = ItemAt(at);
+    if (item && item->b >= 0 && std::min(item->a, item->b) == std::min(a, b) &&
+        std::max(item->a, item->b) == std::max(a, b))
+      return at;
+  }
+  return mapFromScene((from + to) / 2);
 }
 
 const TSchemeView::Item* TSchemeView::ItemAt(QPoint pos) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QPen>
 #include <QString>
 #include <vector>
 
@@ -22,7 +23,7 @@ class TSchemeView : public QGraphicsView {
   // highlighted; an empty path clears the highlight.
   void HighlightPath(const std::vector<int>& path);
 
-  // Where the centre of a node and the middle of a link are, in the viewport.
+  // Where a click reaches a node and a link, in the viewport.
   QPoint NodePoint(int node) const;
   QPoint LinkPoint(int a, int b) const;
   // The node picked by a first click, -1 when none is waiting for its partner.
@@ -34,6 +35,10 @@ class TSchemeView : public QGraphicsView {
     int a;
     int b;  // -1 for a node
     QString name;
+    QPen pen;         // dashed grey for an entry the walk never follows
+    bool arrow_at_a;  // arrowheads of a one-way entry
+    bool arrow_at_b;
+    bool highlighted;  // on the chosen path
   };
   const std::vector<Item>& Items() const { return items_; }
 
