@@ -63,16 +63,17 @@ QString PathText(const int (&row)[kNodeCount]) {
 }
 
 TLinksTable::TLinksTable(QWidget* parent) : QTableWidget(kPairCount, 4, parent) {
-  setHorizontalHeaderLabels({QStringLiteral("Узлы"), QStringLiteral("Туда"),
-                             QStringLiteral("Обратно"), QStringLiteral("Связь")});
+  setHorizontalHeaderLabels({QStringLiteral("a–b"), QStringLiteral("a → b"),
+                             QStringLiteral("b → a"), QStringLiteral("Связь")});
   verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setStretchLastSection(true);
   setEditTriggers(NoEditTriggers);
+  setTabKeyNavigation(false);  // Tab leaves the table, the arrows move in it
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);
   for (int row = 0; row < kPairCount; ++row)
     for (int col = 0; col < columnCount(); ++col) setItem(row, col, new QTableWidgetItem);
-  resizeColumnsToContents();
 }
 
 void TLinksTable::keyPressEvent(QKeyEvent* event) {
@@ -122,6 +123,7 @@ Tform_scheme::Tform_scheme(TForm1* main)
 
   BindHandlers();
   Refresh();
+  links_table->resizeColumnsToContents();
 }
 
 void Tform_scheme::BindHandlers() {
