@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QtMath>
+#include <tuple>
 
 #include "model/network_links.h"
 #include "platform/convert.h"
@@ -29,7 +30,8 @@ QString EntryText(const ConnMatrix& m, int r, int c) {
 // its entry points to; a click lands within a few pixels of the line.
 class LinkItem : public QGraphicsItem {
  public:
-  LinkItem(QLineF line, QPen pen, bool arrow_at_p1, bool arrow_at_p2)
+  // An arrowhead's colour, or an invalid colour for none.
+  LinkItem(QLineF line, QPen pen, QColor arrow_at_p1, QColor arrow_at_p2)
       : line_(line), pen_(pen), arrow_p1_(arrow_at_p1), arrow_p2_(arrow_at_p2) {}
 
   QRectF boundingRect() const override { return shape().boundingRect().adjusted(-2, -2, 2, 2); }
@@ -44,10 +46,13 @@ class LinkItem : public QGraphicsItem {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(pen_);
     painter->drawLine(line_);
-    painter->setBrush(pen_.color());
-    painter->setPen(QPen(pen_.color(), 1));
-    if (arrow_p2_) painter->drawPolygon(Arrowhead(line_.p2(), line_.p1()));
-    if (arrow_p1_) painter->drawPolygon(Arrowhead(line_.p1(), line_.p2()));
+    for (const auto& [colour, tip, from] : {std::tuple{arrow_p2_, line_.p2(), line_.p1()},
+                                            std::tuple{arrow_p1_, line_.p1(), line_.p2()}}) {
+      if (!colour.isValid()) continue;
+      painter->setBrush(colour);
+      painter->setPen(QPen(colour, 1));
+      painter->drawPolygon(Arrowhead(tip, from));
+    }
   }
 
  private:
@@ -63,8 +68,8 @@ class LinkItem : public QGraphicsItem {
 
   QLineF line_;
   QPen pen_;
-  bool arrow_p1_;
-  bool arrow_p2_;
+  QColor arrow_p1_;
+  QColor arrow_p2_;
 };
 
 // A circle for an ordinary node, a square for the start, a diamond for the end.
@@ -182,7 +187,13 @@ void TSchemeView::AddLink(int a, int b) {
   const bool two_way = kind == LinkKind::kTwoWay;
   const bool arrow_at_a = !two_way && matrix_[b][a] != 0;
   const bool arrow_at_b = !two_way && matrix_[a][b] != 0;
-  auto* item = new LinkItem(line, pen, arrow_at_a, arrow_at_b);
+  // A walked entry's arrowhead in the line's ink, another value's in grey.
+  const auto arrow = [&](bool shown, int entry) {
+    if (!shown) return QColor();
+    return entry == 1 ? (OnPath(a, b) ? kHighlight : kInk) : kOther;
+  };
+  auto* item =
+      new LinkItem(line, pen, arrow(arrow_at_a, matrix_[b][a]), arrow(arrow_at_b, matrix_[a][b]));
   item->setZValue(1);
   const QString name = QStringLiteral("связь %1–%2").arg(a).arg(b);
   item->setToolTip(
