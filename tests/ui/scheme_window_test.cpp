@@ -115,8 +115,14 @@ class SchemeWindowTest : public ::testing::Test {
   static void Click(Tform_scheme* scheme, QPoint at) {
     QTest::mouseClick(scheme->scheme_view->viewport(), Qt::LeftButton, {}, at);
   }
-  // Opens the context menu of a node and clicks the entry with this text.
-  static void ChooseFromNodeMenu(Tform_scheme* scheme, int node, const QString& entry) {
+  // A right click's context menu event at a point of the picture.
+  static void ContextMenuAt(Tform_scheme* scheme, QPoint at) {
+    QWidget* viewport = scheme->scheme_view->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+  }
+  // Opens the context menu at a point of the picture and clicks the entry with this text.
+  static void ChooseFromMenu(Tform_scheme* scheme, QPoint at, const QString& entry) {
     Answer answer([&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return false;
@@ -129,11 +135,26 @@ class SchemeWindowTest : public ::testing::Test {
       menu->close();
       return true;
     });
-    QWidget* viewport = scheme->scheme_view->viewport();
-    const QPoint at = scheme->scheme_view->NodePoint(node);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
+    ContextMenuAt(scheme, at);
     EXPECT_TRUE(answer.Done());
+  }
+  static void ChooseFromNodeMenu(Tform_scheme* scheme, int node, const QString& entry) {
+    ChooseFromMenu(scheme, scheme->scheme_view->NodePoint(node), entry);
+  }
+  // The texts and enabled states of a link's context menu, closed unchosen.
+  static std::vector<std::pair<QString, bool>> LinkMenu(Tform_scheme* scheme, int a, int b) {
+    std::vector<std::pair<QString, bool>> entries;
+    Answer answer([&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return false;
+      for (QAction* action : menu->actions())
+        entries.push_back({action->text(), action->isEnabled()});
+      menu->close();
+      return true;
+    });
+    ContextMenuAt(scheme, scheme->scheme_view->LinkPoint(a, b));
+    EXPECT_TRUE(answer.Done());
+    return entries;
   }
 
   std::vector<CapturedBox> Calculate() {
@@ -279,6 +300,31 @@ TEST_F(SchemeWindowTest, DrawsWhatEachPairHoldsAndAClickChangesOnlyLinksOfZerosA
   EXPECT_EQ(connectivity[1][0], 0);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(Find(scheme, "связь 0–1"), nullptr);
+}
+
+TEST_F(SchemeWindowTest, LinkContextMenuSaysWhatThePairHolds) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  connectivity[2][8] = 2;
+  connectivity[0][5] = 1;
+  NotifyNetworkChanged();
+  using Entries = std::vector<std::pair<QString, bool>>;
+  const QString untouched = "Щелчок её не меняет: правка в «Таблицах»";
+  EXPECT_EQ(LinkMenu(scheme, 2, 8),
+            (Entries{{"Связь 2–8: [2][8] = 2, [8][2] = 1 (не 0 и не 1: не проходится)", false},
+                     {untouched, false}}));
+  EXPECT_EQ(LinkMenu(scheme, 0, 5),
+            (Entries{{"Связь 0–5: [0][5] = 1, [5][0] = 0 (односторонняя 0 → 5)", false},
+                     {untouched, false}}));
+  EXPECT_EQ(LinkMenu(scheme, 0, 1),
+            (Entries{{"Связь 0–1: [0][1] = 1, [1][0] = 1 (двусторонняя)", false},
+                     {"&Убрать связь", true}}));
+  EXPECT_EQ(connectivity[2][8], 2);
+  EXPECT_EQ(connectivity[0][1], 1) << "closing the menu changes nothing";
+
+  ChooseFromMenu(scheme, scheme->scheme_view->LinkPoint(0, 1), "&Убрать связь");
+  EXPECT_EQ(connectivity[0][1], 0);
+  EXPECT_EQ(connectivity[1][0], 0);
 }
 
 struct EditCase {
