@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -300,6 +301,23 @@ TEST_F(SchemeWindowTest, DrawsWhatEachPairHoldsAndAClickChangesOnlyLinksOfZerosA
   EXPECT_EQ(connectivity[1][0], 0);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(Find(scheme, "связь 0–1"), nullptr);
+}
+
+TEST_F(SchemeWindowTest, HoveringShowsANodesIntensityAndALinksEntries) {
+  DecimalSeparator = QLatin1Char(',');
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  const auto hover = [&](QPoint at) {
+    QWidget* viewport = scheme->scheme_view->viewport();
+    QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(hover(scheme->scheme_view->NodePoint(3)), "Узел 3: интенсивность отказа 7,27992E-5");
+  EXPECT_EQ(hover(scheme->scheme_view->NodePoint(0)),
+            "Узел 0, начальный: интенсивность отказа 6,77718E-5");
+  EXPECT_EQ(hover(scheme->scheme_view->LinkPoint(2, 6)), "связь 2–6: [2][6] = 1, [6][2] = 1");
+  QToolTip::hideText();
 }
 
 TEST_F(SchemeWindowTest, LinkContextMenuSaysWhatThePairHolds) {
