@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -638,9 +640,19 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   ASSERT_TRUE(save.Done());
   QFile svg(dir.filePath("сеть.svg"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-  const QByteArray text = svg.readAll();
-  EXPECT_TRUE(text.contains("<svg"));
-  EXPECT_TRUE(text.contains("Схема сети"));
+  EXPECT_TRUE(svg.readAll().contains("<title>Схема сети</title>"));
+  QSvgRenderer renderer(dir.filePath("сеть.svg"));
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, 380, 390));
+  // Drawn as the PNG is: the node 0 outline at the same place.
+  QImage drawn(760, 780, QImage::Format_ARGB32);
+  drawn.fill(Qt::white);
+  QPainter painter(&drawn);
+  renderer.render(&painter);
+  painter.end();
+  const QPoint node_0_edge(380, 2 * (180 - 135 - 16));
+  EXPECT_NE(drawn.pixelColor(node_0_edge), QColor(Qt::white));
+  EXPECT_NE(image.pixelColor(node_0_edge), QColor(Qt::white));
 
   const QString nowhere = dir.filePath("нет/схема.png");
   const auto boxes = CaptureBoxes([&] { HandleEvent([&] { scheme->SaveImage(nowhere); }); });
