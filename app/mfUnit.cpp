@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/events.h"
@@ -94,4 +95,9 @@ void TForm1::UpdateData(int read) {
 
 void TForm1::CheckBox1Click(TObject*) {
   exp_repair = CheckBox1->Checked();
+}
+
+void TForm1::CheckBox2Click(TObject*) {
+  SelectTopology(CheckBox2->Checked());
+  NotifyNetworkChanged();
 }

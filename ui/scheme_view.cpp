@@ -102,7 +102,7 @@ TSchemeView::TSchemeView(QWidget* parent) : QGraphicsView(parent) {
 
 void TSchemeView::ShowNetwork(const ConnMatrix& matrix, const double (&rates)[kNodeCount],
                               int start, int end) {
-  std::copy(&matrix[0][0], &matrix[0][0] + kNodeCount * kNodeCount, &matrix_[0][0]);
+  matrix_ = matrix;
   std::copy(std::begin(rates), std::end(rates), std::begin(rates_));
   start_ = start;
   end_ = end;

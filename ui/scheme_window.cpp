@@ -56,7 +56,7 @@ void On(Sender* sender, Signal signal, QObject* context, Handler handler) {
 
 }  // namespace
 
-QString PathText(const int (&row)[kNodeCount]) {
+QString PathText(const PathRow& row) {
   QStringList nodes;
   for (int n = 0; n < kNodeCount && row[n] != -1; ++n) nodes << IntToStr(row[n]);
   return nodes.join(QStringLiteral(" → "));

@@ -67,4 +67,4 @@ class Tform_scheme : public TForm {
 };
 
 // The text of a path row, "0 → 1 → 2 → 8".
-QString PathText(const int (&row)[kNodeCount]);
+QString PathText(const PathRow& row);

@@ -30,7 +30,8 @@
 #include "platform/crt.h"
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
-#include "tests/robustness/saved_network.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/typing.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
@@ -90,13 +91,8 @@ class SchemeWindowTest : public ::testing::Test {
     }
     return scheme;
   }
-  static void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-  }
   void SetMatrix(const ConnMatrix& m) {
-    std::copy(&m[0][0], &m[0][0] + kNodeCount * kNodeCount, &connectivity[0][0]);
+    connectivity = m;
   }
 
   static const TSchemeView::Item* Find(Tform_scheme* scheme, const QString& name) {
@@ -232,15 +228,15 @@ TEST_F(SchemeWindowTest, FollowsEverySourceOfChange) {
   EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"0 → 1 → 2 → 8"});
 
   // The start and end fields as typed.
-  Type(form.edit_jend, "9");
+  TypeInto(form.edit_jend, "9");
   EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"0 → 1 → 2 → 8 → 9"});
   EXPECT_EQ(Find(scheme, "узел 9")->item->toolTip().left(17), "Узел 9, конечный:");
-  Type(form.edit_jstart, "5");
+  TypeInto(form.edit_jstart, "5");
   EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"5 → 4 → 3 → 2 → 8 → 9"});
-  Type(form.edit_jstart, "");
+  TypeInto(form.edit_jstart, "");
   EXPECT_TRUE(ListTexts(scheme).empty());
   EXPECT_EQ(scheme->text_paths->text(), "Начальный или конечный узел не задан");
-  Type(form.edit_jstart, "0");
+  TypeInto(form.edit_jstart, "0");
 
   // A stored "Обновить".
   EditInGrid(0, 9, 1);
@@ -281,15 +277,14 @@ TEST_F(SchemeWindowTest, DrawsWhatEachPairHoldsAndAClickChangesOnlyLinksOfZerosA
   EXPECT_EQ(Find(scheme, "узел 3")->item->childItems().size(), 2) << "number and loop";
   EXPECT_EQ(Find(scheme, "узел 4")->item->childItems().size(), 1) << "number only";
 
-  ConnMatrix before;
-  std::copy(&connectivity[0][0], &connectivity[0][0] + 100, &before[0][0]);
+  const ConnMatrix before = connectivity;
   int notified = 0;
   QObject::connect(&network_events(), &NetworkEvents::changed, scheme, [&] { ++notified; });
   for (const auto& [a, b] : {std::pair{0, 5}, std::pair{2, 8}, std::pair{6, 7}})
     Click(scheme, scheme->scheme_view->LinkPoint(a, b));
   Click(scheme, scheme->scheme_view->NodePoint(2));
   Click(scheme, scheme->scheme_view->NodePoint(8));
-  EXPECT_TRUE(SameMatrix(before, connectivity));
+  EXPECT_EQ(before, connectivity);
   EXPECT_EQ(notified, 0);
   const int row_2_8 = RowOf(2, 8);
   EXPECT_EQ(scheme->links_table->item(row_2_8, 0)->text(), "2–8");
@@ -366,7 +361,7 @@ class SchemeEditTest : public SchemeWindowTest, public testing::WithParamInterfa
 TEST_P(SchemeEditTest, StoresBothEntriesAndTheNextRunUsesThem) {
   const EditCase& c = GetParam();
   QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // the extended network
-  Type(form.edit_ntests, "500");
+  TypeInto(form.edit_ntests, "500");
   Tform_scheme* scheme = OpenScheme();
   ASSERT_NE(scheme, nullptr);
   int notified = 0;
@@ -453,9 +448,9 @@ TEST_P(SchemePathListTest, EqualsTheRunsPathTable) {
   ASSERT_NE(scheme, nullptr);
   SetMatrix(c.matrix.cells);
   NotifyNetworkChanged();
-  Type(form.edit_jstart, c.start);
-  Type(form.edit_jend, c.end);
-  Type(form.edit_ntests, "50");
+  TypeInto(form.edit_jstart, c.start);
+  TypeInto(form.edit_jend, c.end);
+  TypeInto(form.edit_ntests, "50");
   const std::vector<QString> listed = ListTexts(scheme);
 
   form.activateWindow();
@@ -519,7 +514,7 @@ TEST_F(SchemeWindowTest, ContextMenuWritesTheStartAndEndFields) {
 
   // The run reads them as typed.
   form.activateWindow();
-  Type(form.edit_ntests, "50");
+  TypeInto(form.edit_ntests, "50");
   EXPECT_TRUE(Calculate().empty());
   EXPECT_EQ(state.jstart(), 5);
   EXPECT_EQ(state.jend(), 7);
