@@ -30,11 +30,11 @@
 #include "platform/crt.h"
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
-#include "tests/support/saved_network.h"
-#include "tests/support/typing.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/typing.h"
 #include "ui/scheme_window.h"
 
 namespace {
@@ -91,9 +91,7 @@ class SchemeWindowTest : public ::testing::Test {
     }
     return scheme;
   }
-  void SetMatrix(const ConnMatrix& m) {
-    connectivity = m;
-  }
+  void SetMatrix(const ConnMatrix& m) { connectivity = m; }
 
   static const TSchemeView::Item* Find(Tform_scheme* scheme, const QString& name) {
     for (const auto& item : scheme->scheme_view->Items())
