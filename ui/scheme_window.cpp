@@ -7,7 +7,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/mfUnit.h"
