@@ -39,6 +39,7 @@ void TForm1::BindHandlers() {
   Bind(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   Bind(N3, &QAction::triggered, this, &TForm1::N3Click);
   Bind(N4, &QAction::triggered, this, &TForm1::N4Click);
+  Bind(action_network_scheme, &QAction::triggered, this, &TForm1::action_network_schemeClick);
   Bind(btnModeling, &QPushButton::clicked, this, &TForm1::btnModelingClick);
 }
 

@@ -24,6 +24,7 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void Button1Click(TObject* Sender);
   void N3Click(TObject* Sender);
   void N4Click(TObject* Sender);
+  void action_network_schemeClick(TObject* Sender);
   void btnModelingClick(TObject* Sender);
 
  private:
