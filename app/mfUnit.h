@@ -4,6 +4,7 @@
 
 #include "calc/failure_items.h"
 #include "calc/paths.h"
+#include "calc/run_record.h"
 #include "model/network.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
@@ -31,6 +32,7 @@ class TForm1 : public TForm, public Ui::TForm1 {
   void N3Click(TObject* Sender);
   void N4Click(TObject* Sender);
   void btnModelingClick(TObject* Sender);
+  void action_exact_analysisClick(TObject* Sender);
 
   // Calculation steps.
   int NextNeighbour(int node, int from, const ConnMatrix& matrix, int size);
@@ -65,6 +67,8 @@ class TForm1 : public TForm, public Ui::TForm1 {
   // Failure time of every trial of the last run, in trial order, kept after the run
   // for the confidence interval of Tc.
   double trial_times[kMaxTrials] = {};
+  // What the last successful run was made on, for the analysis window.
+  RunRecord last_run;
 };
 
 extern TForm1* Form1;

@@ -44,6 +44,7 @@ void TForm1::btnModelingClick(TObject*) {
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
   std::memcpy(saved_paths, paths, sizeof paths);
+  last_run.Clear();
   Simulate(jstart, jend, ntests);
 
   TChartSeries* bars = bgChart->Series(0);
@@ -85,6 +86,8 @@ void TForm1::btnModelingClick(TObject*) {
     x = x + bar_step;
   }
 
+  last_run.Take(connectivity, node_rates, link_rate, jstart, jend, exp_repair, repair_speed,
+                ntests);
   button.Enable();
   UpdateData(0);
 }

@@ -210,6 +210,10 @@ TEST(ExactReliability, ExtendedNetworkAgreesWithRecursion) {
   EXPECT_LT(Relative(exact.Mttf(), 5702.58), 1e-6);
   for (double t : {500.0, 5000.0, 20000.0})
     EXPECT_NEAR(exact.R(t), BruteForceR(b.structure, t), 1e-12);
+  const double off = FailureSetRecursion(b.structure, 0);
+  const double on = FailureSetRecursion(b.structure, 1e-3);
+  EXPECT_LT(Relative(exact.Mttf(), off), 1e-9);
+  EXPECT_LT(Relative(exact.MttfWithRestoration(1e-3), on), 1e-9);
 }
 
 TEST(IndependentPaths, MeanAgreesWithInclusionExclusion) {
