@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,11 +105,9 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   buttons->addWidget(btn_close);
   layout->addLayout(buttons);
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   Bind(btnCopy, &QPushButton::clicked, this, &Tform_analysis::btnCopyClick);
   Bind(btnSave, &QPushButton::clicked, this, &Tform_analysis::btnSaveClick);
   Bind(btn_close, &QPushButton::clicked, this, &Tform_analysis::btn_closeClick);
-  Bind(escape, &QShortcut::activated, this, &Tform_analysis::btn_closeClick);
   btn_close->setDefault(true);
   btn_close->setFocus();
 }
@@ -241,6 +239,15 @@ void Tform_analysis::FillTable() {
     }
     ++row;
   }
+}
+
+// Esc closes the window as a dialog's Esc does, wherever the focus is in it.
+void Tform_analysis::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Close();
+    return;
+  }
+  TForm::keyPressEvent(event);
 }
 
 void Tform_analysis::btn_closeClick(TObject*) {

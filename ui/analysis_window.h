@@ -46,6 +46,9 @@ class Tform_analysis : public TForm {
   TButton* btnSave;
   TButton* btn_close;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FillChart();
   void FillTable();
