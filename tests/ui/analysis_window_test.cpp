@@ -313,6 +313,7 @@ TEST_F(AnalysisWindowTest, CopyPutsEveryFigureWithFullPrecisionOnTheClipboard) {
   QApplication::clipboard()->clear();
   for (QChar separator : {QChar('.'), QChar(',')}) {
     DecimalSeparator = separator;
+    form.UpdateData(0);  // the fields in the separator now in use
     EXPECT_TRUE(
         WithWindow([&] { PressCtrlE(); },
                    [&](Tform_analysis& w) { QTest::mouseClick(w.btnCopy, Qt::LeftButton); }));
