@@ -1,5 +1,6 @@
 # make run: install what is missing, build, start the program.
-# make test: install what is missing, build, run every test, then again built with
+# make test: install what is missing, check the formatting, build, run every test (the
+#            unit tests once more under a Russian locale), then again built with
 #            AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
 #            for a short fixed time.
 BUILD ?= build
@@ -7,7 +8,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz clean format
+.PHONY: all deps build run test test-plain test-locale test-asan test-fuzz package clean format \
+        format-check
 
 all: build
 
@@ -20,13 +22,23 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# make package: the Debian package velmarin_<version>_<arch>.deb in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
+
+# Only the program: the tests and the benchmark are built by make build and make test.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmarin
 	./$(BUILD)/velmarin
 
-test: test-plain test-asan test-fuzz
+test: format-check test-plain test-locale test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit tests again where the user's locale has a comma and a non-breaking space.
+test-locale: build
+	cd $(BUILD) && LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --output-on-failure -j $(JOBS) -L unit
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=ON
@@ -51,6 +63,9 @@ test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "calc/repair_speed.h"
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/events.h"
@@ -87,4 +88,9 @@ void TForm1::UpdateData(int read) {
 
 void TForm1::CheckBox1Click(TObject*) {
   exp_repair = CheckBox1->Checked();
+}
+
+void TForm1::CheckBox2Click(TObject*) {
+  SelectTopology(CheckBox2->Checked());
+  NotifyNetworkChanged();
 }

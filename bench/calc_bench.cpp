@@ -6,7 +6,7 @@
 
 #include "bench/draws_only.h"
 #include "platform/crt.h"
-#include "tests/support/probe.h"
+#include "tests/support/calc_probe.h"
 
 namespace {
 
@@ -24,19 +24,18 @@ constexpr Config kExtendedRestorationOn{true, true, 6000};
 constexpr Config kExtendedLargest{true, true, kMaxTrials};
 
 // What the Calculate command does before the trials: enumerate and keep a copy.
-void EnumerateIntact(TForm1& form) {
-  TForm1Probe probe(form);
-  form.FindPaths(0, 8, connectivity, 1);
-  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount,
-            &probe.saved_paths()[0][0]);
+void EnumerateIntact(Calculation& calc) {
+  CalculationProbe probe(calc);
+  calc.FindPaths(0, 8, connectivity, 1);
+  probe.saved_paths() = probe.paths();
 }
 
-void Prepare(TForm1& form, const Config& config) {
+void Prepare(Calculation& calc, const Config& config) {
   SelectTopology(config.extended);
-  TForm1Probe probe(form);
+  CalculationProbe probe(calc);
   probe.exp_repair() = config.exp_repair;
   probe.repair_speed() = 0.001;
-  EnumerateIntact(form);
+  EnumerateIntact(calc);
 }
 
 void ReportSteps(benchmark::State& state, long long steps) {
@@ -47,31 +46,50 @@ void ReportSteps(benchmark::State& state, long long steps) {
 }
 
 void BM_Simulate(benchmark::State& state, Config config) {
-  TForm1 form(nullptr);
-  Prepare(form, config);
+  Calculation calc;
+  Prepare(calc, config);
   random_source.seed(kSeed);
-  const DrawsOnlyResult draws = RunDrawsOnly(form, 0, 8, config.ntests);
+  const DrawsOnlyResult draws = RunDrawsOnly(calc, 0, 8, config.ntests);
   random_source.seed(kSeed);
-  form.Simulate(0, 8, config.ntests);
+  calc.Simulate(0, 8, config.ntests);
   if (random_source.state() != draws.final_state)
     state.SkipWithError("the draws-only loop does not make the run's draws");
 
   for (auto _ : state) {
     random_source.seed(kSeed);
-    EnumerateIntact(form);
-    form.Simulate(0, 8, config.ntests);
+    EnumerateIntact(calc);
+    calc.Simulate(0, 8, config.ntests);
   }
   ReportSteps(state, draws.steps);
   SelectTopology(false);
 }
 
+// A listener that does nothing: what listening to a run's progress costs.
+class IgnoreProgress : public RunProgress {
+ public:
+  void Step(int trials_done) override { benchmark::DoNotOptimize(trials_done); }
+};
+
+void BM_SimulateListened(benchmark::State& state, Config config) {
+  Calculation calc;
+  Prepare(calc, config);
+  IgnoreProgress progress;
+  CalculationProbe(calc).run_progress() = &progress;
+  for (auto _ : state) {
+    random_source.seed(kSeed);
+    EnumerateIntact(calc);
+    calc.Simulate(0, 8, config.ntests);
+  }
+  SelectTopology(false);
+}
+
 void BM_DrawsOnly(benchmark::State& state, Config config) {
-  TForm1 form(nullptr);
-  Prepare(form, config);
+  Calculation calc;
+  Prepare(calc, config);
   long long steps = 0;
   for (auto _ : state) {
     random_source.seed(kSeed);
-    steps = RunDrawsOnly(form, 0, 8, config.ntests).steps;
+    steps = RunDrawsOnly(calc, 0, 8, config.ntests).steps;
   }
   ReportSteps(state, steps);
   SelectTopology(false);
@@ -85,6 +103,8 @@ BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOff, kExtendedRestorationOff)
 BENCHMARK_CAPTURE(BM_Simulate, ExtendedRestorationOn, kExtendedRestorationOn)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Simulate, ExtendedLargest, kExtendedLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SimulateListened, ExtendedLargest, kExtendedLargest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawsOnly, TreeDefaults, kTreeDefaults)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawsOnly, ExtendedRestorationOff, kExtendedRestorationOff)
     ->Unit(benchmark::kMillisecond);

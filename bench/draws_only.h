@@ -1,15 +1,15 @@
-// The trials' unavoidable work alone: the same draws, logarithms and failure walk as
-// a run, with a bit-mask reachability test where the run enumerates the paths.
+// The trials' unavoidable work alone, as lean as it goes: the same draws, logarithms and
+// failure walk as a run, unchecked, with a bit-mask reachability test for the paths.
 #pragma once
 
 #include <cstdint>
 
-#include "app/mfUnit.h"
+#include "calc/calculation.h"
 
 struct DrawsOnlyResult {
   long long steps = 0;
   std::uint32_t final_state = 0;  // the random source afterwards, to match a real run
 };
 
-// Expects the form's saved_paths to hold the intact network's table.
-DrawsOnlyResult RunDrawsOnly(TForm1& form, int jstart, int jend, int ntests);
+// Expects saved_paths to hold the intact network's table.
+DrawsOnlyResult RunDrawsOnly(Calculation& calc, int jstart, int jend, int ntests);

@@ -1,6 +1,6 @@
 #include "calc/failure_items.h"
 
-#include "app/mfUnit.h"
+#include "calc/calculation.h"
 
 ETooManyFailureItems::ETooManyFailureItems()
     : Exception(QStringLiteral("В сети больше элементов, которые могут отказать, чем может "
@@ -35,7 +35,7 @@ int ListItems(const PathTable& paths, const ConnMatrix& matrix, const double (&r
   return count;
 }
 
-int TForm1::ListFailureItems(int& link_count, FailureItem* items) {
+int Calculation::ListFailureItems(int& link_count, FailureItem* items) {
   return ListItems(paths, connectivity, node_rates, link_rate, node_listed, link_listed, link_count,
                    items);
 }

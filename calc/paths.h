@@ -1,6 +1,8 @@
 // The path table and the cursor of the path enumeration.
 #pragma once
 
+#include <array>
+
 #include "model/network.h"
 #include "platform/errors.h"
 
@@ -8,7 +10,8 @@
 // paths in lexicographic order, row K and every later row is all -1.
 constexpr int kPathRows = 145;
 constexpr int kMaxPaths = kPathRows - 1;
-using PathTable = int[kPathRows][kNodeCount];
+using PathRow = std::array<int, kNodeCount>;
+using PathTable = std::array<PathRow, kPathRows>;
 
 // Process-wide cursor of the walk, shared by all its levels.
 extern int path_row;             // row being written; K after an enumeration
@@ -26,3 +29,9 @@ class ETooManyPaths : public Exception {
 // walk does, without touching the process-wide cursor. Returns false at a 145th path,
 // the table then holding the first 144 and its all -1 row.
 bool EnumeratePaths(const ConnMatrix& matrix, int start, int end, PathTable& table);
+
+// Within a trial the matrix only loses entries, so the paths of the damaged matrix
+// are the earlier paths that avoid the element cut, in the same order. Keeps those
+// of the first `count` rows of `table`, sets the rows freed to -1 and returns the
+// number kept. A link cut is given as its two nodes, a node cut as node2 = -1.
+int KeepPathsAvoiding(PathTable& table, int count, int node, int node2);

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-void RunRecord::Take(const ConnMatrix& connectivity, const double (&node_rates)[kNodeCount],
+void RunRecord::Take(const ConnMatrix& links, const double (&rates_now)[kNodeCount],
                      double link_intensity, int jstart, int jend, bool restoration, double speed,
                      int trials) {
   valid = true;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) matrix[r][c] = connectivity[r][c];
-  for (int n = 0; n < kNodeCount; ++n) rates[n] = node_rates[n];
+  matrix = links;
+  for (int n = 0; n < kNodeCount; ++n) rates[n] = rates_now[n];
   link_rate = link_intensity;
   start = jstart;
   end = jend;
@@ -17,17 +16,14 @@ void RunRecord::Take(const ConnMatrix& connectivity, const double (&node_rates)[
   ntests = trials;
 }
 
-bool RunRecord::Matches(const ConnMatrix& connectivity, const double (&node_rates)[kNodeCount],
+bool RunRecord::Matches(const ConnMatrix& links, const double (&rates_now)[kNodeCount],
                         double link_intensity, int jstart, int jend, bool restoration,
                         double speed) const {
   if (!valid || start != jstart || end != jend || exp_repair != restoration) return false;
   if (link_rate != link_intensity || (restoration && repair_speed != speed)) return false;
   for (int n = 0; n < kNodeCount; ++n)
-    if (rates[n] != node_rates[n]) return false;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c)
-      if (matrix[r][c] != connectivity[r][c]) return false;
-  return true;
+    if (rates[n] != rates_now[n]) return false;
+  return matrix == links;
 }
 
 MeanInterval ConfidenceInterval95(const double* times, int count) {

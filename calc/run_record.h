@@ -16,13 +16,12 @@ struct RunRecord {
   double repair_speed = 0;
   int ntests = 0;
 
-  void Take(const ConnMatrix& connectivity, const double (&node_rates)[kNodeCount],
-            double link_intensity, int jstart, int jend, bool restoration, double speed,
-            int trials);
+  void Take(const ConnMatrix& links, const double (&rates_now)[kNodeCount], double link_intensity,
+            int jstart, int jend, bool restoration, double speed, int trials);
   void Clear() { valid = false; }
   // Whether a valid record was taken on these inputs; the restoration intensity
   // counts only with restoration on.
-  bool Matches(const ConnMatrix& connectivity, const double (&node_rates)[kNodeCount],
+  bool Matches(const ConnMatrix& links, const double (&rates_now)[kNodeCount],
                double link_intensity, int jstart, int jend, bool restoration, double speed) const;
 };
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mfUnit.h"
-#include "calc/clean_rows.h"
+#include "calc/calculation.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 
@@ -30,7 +29,6 @@ ENegativeRate::ENegativeRate(const FailureItem& item)
 namespace {
 
 constexpr double kIntervalLimit = 1e10;  // longer failure intervals are drawn again
-constexpr double kTminStart = 268435455.0;
 
 void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& paths) {
   for (int i = 0; i < count; ++i)
@@ -43,77 +41,59 @@ void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& p
   }
 }
 
-}  // namespace
+// The random source's state held where the trials run, given back on every way out.
+class Draws {
+ public:
+  Draws() : state_(random_source.state()) {}
+  ~Draws() { random_source.set_state(state_); }
+  Draws(const Draws&) = delete;
+  Draws& operator=(const Draws&) = delete;
 
-void TForm1::Simulate(int jstart, int jend, int ntests) {
-  if (ntests > kMaxTrials) throw ETooManyTrials(ntests);
-  FailureItem items[kMaxFailureItems] = {};
-  FailureItem trial_items[kMaxFailureItems];
-  double trial_repairs[kMaxTrials];
-
-  std::fill(std::begin(node_listed), std::end(node_listed), 0);
-  std::fill(&link_listed[0][0], &link_listed[0][0] + kNodeCount * kNodeCount, 0);
-  Tc = 0;
-  Tmax = 0;
-  Tmin = kTminStart;
-  std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount, &work_matrix[0][0]);
-  std::copy(&saved_paths[0][0], &saved_paths[0][0] + kPathRows * kNodeCount, &paths[0][0]);
-  const int saved_clean_from = CleanFrom(saved_paths);
-  const WatchedTable watched(paths, saved_clean_from);
-  int link_count = 0;
-  const int item_count = ListFailureItems(link_count, items);
-  RefuseNegativeRates(items, item_count, paths);
-  double lambda_sum = CheckedMul(link_count, link_rate);
-  for (int n = 0; n < kNodeCount; ++n)
-    if (node_listed[n] == 1) lambda_sum = CheckedAdd(node_rates[n], lambda_sum);
-
-  for (int i = 0; i < ntests; ++i) {
-    std::copy(items, items + item_count, trial_items);
-    lambda_cur = lambda_sum;
-    double T = 0;
-    double R = 0;
-    while (paths[0][0] != -1) {
-      double tf = 0;
-      do {
-        tf = ExponentialTime(random_source.next(), lambda_cur);
-      } while (tf >= kIntervalLimit);
-      const double tr = ExponentialTime(random_source.next(), repair_speed);
-      if (!exp_repair || tr >= tf) FailRandomItem(work_matrix, trial_items, lambda_cur, item_count);
-      FindPaths(jstart, jend, work_matrix, 1);
-      T = tf + T;
-      if (R < tr) R = tr;
-    }
-    if (Tmax < T) Tmax = T;
-    if (Tmin > T) Tmin = T;
-    trial_times[i] = T;
-    trial_repairs[i] = R;
-    Tc = T + Tc;
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
-              &work_matrix[0][0]);
-    RestoreIntact(paths, saved_paths, saved_clean_from);
+  int Next() {
+    state_ = state_ * 22695477u + 1u;
+    return static_cast<int>((state_ >> 16) & 0x7fffu);
   }
 
-  double S = 0;
-  double SR = 0;
-  Trep = 0;
-  for (int i = 0; i < ntests; ++i) {
-    S = trial_times[i] + S;
-    SR = (trial_times[i] + trial_repairs[i]) + SR;
-    Trep = trial_repairs[i] + Trep;
-  }
-  Kr = CheckedDiv(S, SR);
-  Trep = Trep / ntests;
-  Tc = Tc / ntests;
+ private:
+  std::uint32_t state_;
+};
+
+// -1 / intensity, and whether CheckedDiv would give it without raising.
+struct TimeScale {
+  explicit TimeScale(double intensity)
+      : value(-1 / intensity), checked(intensity != 0 && !std::isinf(value)) {}
+  double value;
+  bool checked;
+};
+
+// An exponentially distributed time as ExponentialTime forms it, from the draw and
+// -1 / intensity: x lies in (0, 1.0000000003], so the logarithm is finite and only
+// the product can overflow.
+inline double Interval(int draw, const TimeScale& scale, double intensity) {
+  if (!scale.checked) [[unlikely]]
+    CheckedDiv(-1, intensity);  // raises
+  const double t = std::log((draw + 0.00001) * kDrawScale) * scale.value;
+  if (std::isinf(t)) [[unlikely]]
+    RaiseOverflow();
+  return t;
 }
 
-void TForm1::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
-                            int count) {
+int PathCount(const PathTable& table) {
+  int count = 0;
+  while (count < kPathRows && table[count][0] != -1) ++count;
+  return count;
+}
+
+// Chooses an item with probability rate / intensity sum, walking the list from its
+// start with one draw per item visited, cuts its element out of the matrix and takes
+// its rate off the sum.
+template <class Draw>
+const FailureItem& FailItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum, int count,
+                            Draw&& draw) {
+  const double draw_scale = kDrawScale * intensity_sum;
   int i = 0;
-  for (;;) {
-    const double u = kDrawScale * intensity_sum * random_source.next();
-    if (u <= list[i].rate) break;
+  while (!(draw_scale * draw() <= list[i].rate))
     if (++i == count) i = 0;
-  }
   FailureItem& chosen = list[i];
   if (chosen.kind == kNodeItem) {
     for (int c = 0; c < kNodeCount; ++c) {
@@ -126,4 +106,112 @@ void TForm1::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& inten
   }
   intensity_sum = intensity_sum - chosen.rate;
   chosen.rate = 0;
+  return chosen;
+}
+
+}  // namespace
+
+// A step cuts an element out of the damaged matrix and keeps the paths that avoid it,
+// which leaves the table and the cursor that a fresh walk of the damaged matrix leaves
+// (a step that cuts nothing leaves the table as it was). The paths are kept from the
+// intact network's table, walked afresh once per run.
+void Calculation::Simulate(int start, int end, int trials) {
+  if (trials > kMaxTrials) throw ETooManyTrials(trials);
+  FailureItem items[kMaxFailureItems] = {};
+  FailureItem trial_items[kMaxFailureItems];
+  double trial_repairs[kMaxTrials];
+
+  std::fill(std::begin(node_listed), std::end(node_listed), 0);
+  std::fill(&link_listed[0][0], &link_listed[0][0] + kNodeCount * kNodeCount, 0);
+  Tc = 0;
+  Tmax = 0;
+  Tmin = kTminStart;
+  work_matrix = connectivity;
+  paths = saved_paths;
+  int link_count = 0;
+  const int item_count = ListFailureItems(link_count, items);
+  RefuseNegativeRates(items, item_count, paths);
+  double lambda_sum = CheckedMul(link_count, link_rate);
+  for (int n = 0; n < kNodeCount; ++n)
+    if (node_listed[n] == 1) lambda_sum = CheckedAdd(node_rates[n], lambda_sum);
+
+  PathTable intact;
+  if (!EnumeratePaths(connectivity, start, end, intact)) throw ETooManyPaths();
+  const int intact_count = PathCount(intact);
+  // Normally the saved table is the intact one; otherwise the first step of every
+  // trial starts from the intact table, as its fresh walk would.
+  const bool saved_is_intact = saved_paths == intact;
+  const TimeScale repair_scale(repair_speed);
+
+  Draws draws;
+  int countdown = kRunProgressSteps;
+  bool walked = false;
+  for (int i = 0; i < trials; ++i) {
+    std::copy(items, items + item_count, trial_items);
+    double lambda = lambda_sum;
+    TimeScale failure_scale(lambda);
+    lambda_cur = lambda;
+    double T = 0;
+    double R = 0;
+    int count = saved_is_intact ? intact_count : (paths[0][0] != -1 ? -1 : 0);
+    while (count != 0) {
+      if (--countdown == 0) [[unlikely]] {
+        countdown = kRunProgressSteps;
+        if (run_progress != nullptr) run_progress->Step(i);
+      }
+      double tf = 0;
+      do {
+        tf = Interval(draws.Next(), failure_scale, lambda);
+      } while (tf >= kIntervalLimit);
+      const double tr = Interval(draws.Next(), repair_scale, repair_speed);
+
+      if (count < 0) {
+        paths = intact;
+        count = intact_count;
+      }
+      if (!exp_repair || tr >= tf) {
+        const FailureItem& chosen =
+            FailItem(work_matrix, trial_items, lambda, item_count, [&] { return draws.Next(); });
+        count = KeepPathsAvoiding(paths, count, chosen.node,
+                                  chosen.kind == kNodeItem ? -1 : chosen.node2);
+        failure_scale = TimeScale(lambda);
+        lambda_cur = lambda;
+      }
+      if (!walked) {
+        walked = true;
+        path_len = 0;
+        std::fill(std::begin(on_path), std::end(on_path), 0);
+      }
+      path_row = count;
+      T = tf + T;
+      if (R < tr) R = tr;
+    }
+    if (Tmax < T) Tmax = T;
+    if (Tmin > T) Tmin = T;
+    trial_times[i] = T;
+    trial_repairs[i] = R;
+    Tc = T + Tc;
+    work_matrix = connectivity;
+    if (saved_is_intact)
+      std::copy_n(saved_paths.begin(), intact_count, paths.begin());
+    else
+      paths = saved_paths;
+  }
+
+  double S = 0;
+  double SR = 0;
+  Trep = 0;
+  for (int i = 0; i < trials; ++i) {
+    S = trial_times[i] + S;
+    SR = (trial_times[i] + trial_repairs[i]) + SR;
+    Trep = trial_repairs[i] + Trep;
+  }
+  Kr = CheckedDiv(S, SR);
+  Trep = Trep / trials;
+  Tc = Tc / trials;
+}
+
+void Calculation::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
+                                 int count) {
+  FailItem(matrix, list, intensity_sum, count, [] { return random_source.next(); });
 }

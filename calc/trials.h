@@ -18,6 +18,9 @@ class ENegativeRate : public Exception {
   explicit ENegativeRate(const FailureItem& item);
 };
 
+// Tmin before the first trial: 2^28 - 1.
+constexpr double kTminStart = 268435455.0;
+
 // A draw of the random source scaled to about 0..1.
 constexpr double kDrawScale = 1.0 / 32767;
 

@@ -19,8 +19,8 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
-#include "tests/robustness/simple_paths.h"
 #include "tests/support/probe.h"
+#include "tests/support/simple_paths.h"
 
 namespace {
 
@@ -173,8 +173,7 @@ void CheckResults(TForm1Probe& probe, int nbars) {
   FUZZ_CHECK(std::isfinite(probe.Tc()) && std::isfinite(probe.Tmax()), "results not finite");
   FUZZ_CHECK(probe.Tc() <= probe.Tmax() + tolerance, "mean above the longest time");
   FUZZ_CHECK(probe.Tmin() >= 0, "negative Tmin shown");
-  FUZZ_CHECK(std::memcmp(probe.paths(), probe.saved_paths(), sizeof(PathTable)) == 0,
-             "paths not put back");
+  FUZZ_CHECK(probe.paths() == probe.saved_paths(), "paths not put back");
   FUZZ_CHECK(form->text_Tc->Text() == FloatToStr(probe.Tc()), "Tc not shown");
   FUZZ_CHECK(form->text_Tmax->Text() == FloatToStr(probe.Tmax()), "Tmax not shown");
   FUZZ_CHECK(form->bgChart->Series(0)->Count() == nbars, "one bar per interval");
@@ -200,8 +199,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes bytes(data, size);
   const Input in = Decode(bytes);
-  ConnMatrix matrix;
-  std::memcpy(matrix, connectivity, sizeof matrix);
+  ConnMatrix matrix = connectivity;
   const Verdict expect = Expected(in);
 
   TForm1Probe probe(*form);

@@ -2,14 +2,16 @@
 // topologies and the failure intensities of the nodes and of the links.
 #pragma once
 
+#include <array>
+
 constexpr int kNodeCount = 10;
 
 // Entry [r][c] describes the link from node r to node c; only the value 1 is a link.
-using ConnMatrix = int[kNodeCount][kNodeCount];
+using ConnMatrix = std::array<std::array<int, kNodeCount>, kNodeCount>;
 
-extern ConnMatrix& connectivity;
-extern const ConnMatrix& topology_base;
-extern const ConnMatrix& topology_extended;
+extern ConnMatrix connectivity;
+extern const ConnMatrix topology_base;
+extern const ConnMatrix topology_extended;
 extern double node_rates[kNodeCount];
 extern double link_rate;
 

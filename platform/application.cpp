@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "platform/convert.h"
+#include "platform/error_box.h"
 
 TApplication* Application = nullptr;
 
@@ -17,7 +18,8 @@ void TApplication::Initialize() {
                              {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
   QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velmarin.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmarin"));
-  ReadDecimalSeparatorFromLocale();
+  ReadSeparatorsFromLocale();
+  InstallMathErrorBox();
 }
 
 void TApplication::Adopt(TForm* form) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -31,6 +32,7 @@ class TAxisTicker : public QCPAxisTicker {
  public:
   double increment = 0.0;
   QString format = QStringLiteral("#,##0.###");
+  double scale = 1.0;  // the axis' scale: a tick at t labels the value t / scale
 
  protected:
   double getTickStep(const QCPRange& range) override {
@@ -42,7 +44,7 @@ class TAxisTicker : public QCPAxisTicker {
     return ticks;
   }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-    return FormatFloat(format, tick);
+    return FormatFloat(format, tick / scale);
   }
 };
 
@@ -65,7 +67,7 @@ int TChartSeries::AddXY(double x, double y, const QString& label, TColor color) 
   const int index = static_cast<int>(at - points_.begin());
   points_.insert(at, TChartPoint{x, y, label, color});
   if (appended)
-    AppendData(x, y);
+    AppendData(Key(x), Value(y));
   else
     SyncData();
   if (marks_.Visible) AddMark(index);
@@ -121,8 +123,8 @@ void TChartSeries::SyncData() {
   keys.reserve(Count());
   values.reserve(Count());
   for (const TChartPoint& p : points_) {
-    keys.push_back(p.x);
-    values.push_back(p.y);
+    keys.push_back(Key(p.x));
+    values.push_back(Value(p.y));
   }
   SetData(keys, values);
 }
@@ -133,7 +135,7 @@ void TChartSeries::AddMark(int index) {
   auto* arrow = new QCPItemLine(chart_);
   arrow->setClipToAxisRect(false);
   arrow->setPen(QPen(Qt::white));
-  arrow->end->setCoords(point.x, point.y);
+  arrow->end->setCoords(Key(point.x), Value(point.y));
   arrow->start->setType(QCPItemPosition::ptAbsolute);
   arrow->start->setParentAnchor(arrow->end);
   arrow->start->setCoords(0, -marks_.ArrowLength);
@@ -163,13 +165,27 @@ void TChartSeries::RemoveMarks() {
 }
 
 void TChartSeries::Prepare() {
-  // As on paper, no mark for a point outside the bottom axis' range.
+  // No mark for a point outside the bottom axis' range.
   const QCPRange shown = chart_->xAxis->range();
   for (std::size_t i = 0; i < mark_texts_.size(); ++i) {
-    const bool visible = shown.contains(points_[i].x);
+    const bool visible = shown.contains(Key(points_[i].x));
     mark_texts_[i]->setVisible(visible);
     mark_arrows_[i]->setVisible(visible);
   }
+}
+
+double TChartSeries::Key(double x) const {
+  return x * chart_->BottomAxis()->Scale();
+}
+
+double TChartSeries::Value(double y) const {
+  return y * chart_->LeftAxis()->Scale();
+}
+
+void TChartSeries::Rescale() {
+  SyncData();
+  for (std::size_t i = 0; i < mark_arrows_.size(); ++i)
+    mark_arrows_[i]->end->setCoords(Key(points_[i].x), Value(points_[i].y));
 }
 
 // --- bars ---
@@ -282,9 +298,18 @@ void TChartAxis::SetAxisPen(TColor color, int width) {
 }
 
 // A range of zero width leaves QCustomPlot's range as it was; Maximum() still
-// gives the value set.
+// gives the value set. One narrower than QCustomPlot holds (a maximum near 1e-281)
+// is drawn scaled by a power of two, exactly, to a width of 1 to 2.
 void TChartAxis::Apply() {
-  axis_->setRange(minimum_, maximum_);
+  const double width = maximum_ - minimum_;
+  const double scale =
+      width > 0 && width <= QCPRange::minRange ? std::ldexp(1.0, -std::ilogb(width)) : 1.0;
+  axis_->setRange(minimum_ * scale, maximum_ * scale);
+  ticker_->scale = scale;
+  if (scale != scale_) {
+    scale_ = scale;
+    for (int i = 0; i < chart_->SeriesCount(); ++i) chart_->Series(i)->Rescale();
+  }
   chart_->Invalidate();
 }
 

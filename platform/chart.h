@@ -79,6 +79,8 @@ class TChartSeries {
 
   // Brings what depends on the axes up to date; the chart calls it before painting.
   virtual void Prepare();
+  // Draws the points again after an axis changed its scale.
+  void Rescale();
 
  protected:
   TChart* Chart() const { return chart_; }
@@ -92,6 +94,9 @@ class TChartSeries {
   void SyncData();
   void AddMark(int index);
   void RemoveMarks();
+  // Where a point lies in QCustomPlot's coordinates, the axes' scales applied.
+  double Key(double x) const;
+  double Value(double y) const;
 
   TChart* chart_;
   QCPAbstractPlottable* plottable_;
@@ -160,6 +165,9 @@ class TChartAxis {
   int StartPosition() const { return start_percent_; }
   int EndPosition() const { return end_percent_; }
   QCPAxis* Axis() const { return axis_; }
+  // The factor from values to QCustomPlot's coordinates: 1, or a power of two for a
+  // range narrower than QCustomPlot holds (QCPRange::minRange).
+  double Scale() const { return scale_; }
 
  private:
   void Apply();
@@ -169,6 +177,7 @@ class TChartAxis {
   QSharedPointer<TAxisTicker> ticker_;
   double minimum_ = 0.0;
   double maximum_ = 1.0;
+  double scale_ = 1.0;
   int start_percent_ = 0;
   int end_percent_ = 100;
 };

@@ -11,10 +11,13 @@
 #include "platform/errors.h"
 
 QChar DecimalSeparator = QLatin1Char('.');
+QChar ThousandSeparator = QLatin1Char(',');
 
-void ReadDecimalSeparatorFromLocale() {
+void ReadSeparatorsFromLocale() {
   const QString point = QLocale::system().decimalPoint();
   DecimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
+  const QString group = QLocale::system().groupSeparator();
+  ThousandSeparator = group.isEmpty() ? QLatin1Char(',') : group.at(0);
 }
 
 QString IntToStr(int value) {
@@ -287,7 +290,7 @@ QString FormatFloat(const QString& picture, double value) {
   while (static_cast<int>(whole.size()) < min_integer) whole.insert(whole.begin(), '0');
   QString out;
   for (std::size_t k = 0; k < whole.size(); ++k) {
-    if (grouping && k > 0 && (whole.size() - k) % 3 == 0) out += QLocale::system().groupSeparator();
+    if (grouping && k > 0 && (whole.size() - k) % 3 == 0) out += ThousandSeparator;
     out += QLatin1Char(whole[k]);
   }
   if (!frac.empty()) out += DecimalSeparator + QString::fromStdString(frac);

@@ -4,10 +4,11 @@
 #include <QChar>
 #include <QString>
 
-// The one decimal separator every conversion uses; read from the user's locale
-// at start-up ("." when the locale gives none).
+// The decimal and the group separator every conversion uses; read from the user's
+// locale at start-up ("." and "," when the locale gives none).
 extern QChar DecimalSeparator;
-void ReadDecimalSeparatorFromLocale();
+extern QChar ThousandSeparator;
+void ReadSeparatorsFromLocale();
 
 enum class TFloatFormat { ffGeneral, ffFixed };
 

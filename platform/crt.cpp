@@ -1,8 +1,5 @@
 #include "platform/crt.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -30,14 +27,11 @@ void RaiseInvalidOp() {
 
 namespace {
 
-void ShowMathErrorBox(const char* function, const char* kind) {
-  const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  QMessageBox::critical(nullptr, caption, QStringLiteral("%1: %2 error").arg(function, kind));
-}
+void IgnoreMathError(const char*, const char*) {}
 
 }  // namespace
 
-void (*report_math_error)(const char*, const char*) = ShowMathErrorBox;
+void (*report_math_error)(const char*, const char*) = IgnoreMathError;
 
 double Exp(double x) {
   const double y = std::exp(x);

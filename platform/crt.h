@@ -66,10 +66,11 @@ inline double CheckedAdd(double a, double b) {
   return sum;
 }
 
-// exp and ln; a range error shows "%s: %s error" once and returns the limit value.
+// exp and ln; a range error is reported once and gives the limit value.
 double Exp(double x);
 double Ln(double x);
-// Reports a range error of exp or ln; replaceable so that tests can watch it.
+// Reports a range error of exp or ln ("exp", "OVERFLOW"; "log", "DOMAIN" or "SING").
+// Ignored until the application installs its box (InstallMathErrorBox); tests replace it.
 extern void (*report_math_error)(const char* function, const char* kind);
 
 // The 32-bit integer nearest to x toward zero; saturates, and NaN gives 0.

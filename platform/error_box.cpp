@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "platform/crt.h"
 #include "platform/errors.h"
 
 QString TitleFromExecutable(const QString& path) {
@@ -31,4 +33,17 @@ void ShowException(const Exception& error) {
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+}
+
+namespace {
+
+void ShowMathErrorBox(const char* function, const char* kind) {
+  const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  QMessageBox::critical(nullptr, caption, QStringLiteral("%1: %2 error").arg(function, kind));
+}
+
+}  // namespace
+
+void InstallMathErrorBox() {
+  report_math_error = ShowMathErrorBox;
 }

@@ -14,3 +14,6 @@ QString ApplicationTitle();
 // The message with a full stop added when its last character sorts after ".".
 QString ErrorBoxText(const QString& message);
 void ShowException(const Exception& error);
+// Shows the C runtime's range errors as "%s: %s error" in a box titled with the
+// executable's name: installed as report_math_error at application start.
+void InstallMathErrorBox();

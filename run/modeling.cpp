@@ -1,10 +1,10 @@
 // The Calculate command: parameters, paths, trials, then the analytic curve P(t)
 // of independent parallel paths as a line and its samples at the interval starts
-// as bars.
+// as bars. The window's part: the fields, the button and the chart.
 #include <algorithm>
-#include <cstring>
 
 #include "app/mfUnit.h"
+#include "calc/curve.h"
 #include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
@@ -31,10 +31,15 @@ class ReenableOnExit {
   bool had_focus_;
 };
 
-// The probability that a path has failed, 1 - e^exponent.
-double Failed(double exponent) {
-  return 1.0 - Exp(exponent);
-}
+// Adds the curve's points to a series of the chart.
+class SeriesSink : public CurveSink {
+ public:
+  explicit SeriesSink(TChartSeries* series) : series_(series) {}
+  void Point(double x, double y) override { series_->AddXY(x, y, QString(), clTeeColor); }
+
+ private:
+  TChartSeries* series_;
+};
 
 }  // namespace
 
@@ -43,7 +48,7 @@ void TForm1::btnModelingClick(TObject*) {
   btnModeling->setEnabled(false);
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
-  std::memcpy(saved_paths, paths, sizeof paths);
+  saved_paths = paths;
   last_run.Clear();
   Simulate(jstart, jend, ntests);
 
@@ -57,27 +62,9 @@ void TForm1::btnModelingClick(TObject*) {
   double path_lambda[kPathRows];
   const int path_count = PathIntensities(paths, node_rates, link_rate, path_lambda);
 
-  // The curve every fifth of a bar step, t accumulated; every fifth sample is a bar.
-  double bar_sum = 0;
-  int j = 0;
-  for (double t = 0; t < Tmax; t = t + 0.2 * bar_step, j = j + 1) {
-    double P = 1;
-    double Q = 1;
-    for (int r = 0; r < path_count; ++r) {
-      const double exponent = CheckedMul(-path_lambda[r], t);
-      if (exp_repair) {
-        P = CheckedMul(P, Failed(CheckedMul(exponent, 0.97)));
-        Q = CheckedMul(Q, Failed(CheckedMul(CheckedMul(exponent, 0.2), 0.97)));
-      } else {
-        P = CheckedMul(P, Failed(exponent));
-      }
-    }
-    curve->AddXY(exp_repair ? 5 * t : t, 1 - P, QString(), clTeeColor);
-    if (j % 5 == 0 && j / 5 < kMaxBars) {
-      bar_values[j / 5] = exp_repair ? 1 - Q : 1 - P;
-      bar_sum = bar_sum + bar_values[j / 5];
-    }
-  }
+  SeriesSink sink(curve);
+  const double bar_sum =
+      SampleCurve(path_lambda, path_count, Tmax, bar_step, exp_repair, bar_values, sink);
 
   double x = 0;
   for (int k = 0; k < nbars; ++k) {

@@ -6,6 +6,8 @@ Tform_about* form_about = nullptr;
 
 Tform_about::Tform_about(QWidget* owner) : TForm(owner) {
   setupUi(this);
+  // The number is the project version, set by the build.
+  StaticText3->setText(StaticText3->text() + QStringLiteral(" " VELMARIN_VERSION));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(294, 112);

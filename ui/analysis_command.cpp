@@ -11,8 +11,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
   input.end = StrToInt(edit_jend->Text());
   input.repair_speed = StrToFloat(edit_repair_speed->Text());
   ClampRepairSpeed(input.repair_speed);
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) input.matrix[r][c] = connectivity[r][c];
+  input.matrix = connectivity;
   for (int n = 0; n < kNodeCount; ++n) input.rates[n] = node_rates[n];
   input.link_rate = link_rate;
 

@@ -10,6 +10,7 @@
 #include "platform/events.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ class UpdateDataTest : public ::testing::Test {
   TForm1 form{nullptr};
   TForm1Probe state{form};
 
-  void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-  }
   // Reads the fields; returns the text of the error box, empty when none.
   QString Read() {
     QString shown;
@@ -72,11 +68,11 @@ TEST(UpdateDataSeed, SeedsTheRandomSourceFromTheClock) {
 }
 
 TEST_F(UpdateDataTest, ReadsTypedValues) {
-  Type(form.edit_jstart, "3");
-  Type(form.edit_jend, "3");
-  Type(form.edit_ntests, "-5");
-  Type(form.edit_nbars, "499");
-  Type(form.edit_repair_speed, "0.003");
+  TypeInto(form.edit_jstart, "3");
+  TypeInto(form.edit_jend, "3");
+  TypeInto(form.edit_ntests, "-5");
+  TypeInto(form.edit_nbars, "499");
+  TypeInto(form.edit_repair_speed, "0.003");
   EXPECT_EQ(Read(), "");
   EXPECT_EQ(state.jstart(), 3);
   EXPECT_EQ(state.jend(), 3);
@@ -86,7 +82,7 @@ TEST_F(UpdateDataTest, ReadsTypedValues) {
 }
 
 TEST_F(UpdateDataTest, NodeFieldsTakeOneDigitOnly) {
-  Type(form.edit_jstart, "a7x5");
+  TypeInto(form.edit_jstart, "a7x5");
   EXPECT_EQ(form.edit_jstart->Text(), "7");
 }
 
@@ -120,11 +116,11 @@ TEST_F(UpdateDataTest, FailedReadStoresOnlyTheFieldsBeforeTheFailingOne) {
     // Known state, then new valid texts everywhere and the bad one in its field.
     state.jstart() = 0, state.jend() = 8, state.ntests() = 6000, state.nbars() = 20;
     state.repair_speed() = 0.001;
-    Type(form.edit_jstart, "2");
-    Type(form.edit_jend, "5");
-    Type(form.edit_ntests, "100");
-    Type(form.edit_nbars, "7");
-    Type(form.edit_repair_speed, "0.004");
+    TypeInto(form.edit_jstart, "2");
+    TypeInto(form.edit_jend, "5");
+    TypeInto(form.edit_ntests, "100");
+    TypeInto(form.edit_nbars, "7");
+    TypeInto(form.edit_repair_speed, "0.004");
     auto* failing = form.findChild<QLineEdit*>(c.field);
     ASSERT_NE(failing, nullptr);
     failing->setText(QString::fromUtf8(c.text));
@@ -145,10 +141,11 @@ TEST_F(UpdateDataTest, ClampsTheRestorationIntensityWithoutTouchingItsText) {
   const struct {
     const char* text;
     double used;
-  } cases[] = {{"0.02", 0.005},     {"0.005", 0.005}, {"0.0049", 0.0049}, {"0.0001", 0.0001},
-               {"0.00005", 0.0001}, {"0", 0.0001},    {"-3", 0.0001},     {"1e9", 0.005}};
+  } cases[] = {{"0.02", 0.005},    {"0.005", 0.005},   {"0.0049", 0.0049},
+               {"0.0001", 0.0001}, {"0.0005", 0.0005}, {"0.00005", 0.0001},
+               {"0", 0.0001},      {"-3", 0.0001},     {"1e9", 0.005}};
   for (const auto& c : cases) {
-    Type(form.edit_repair_speed, c.text);
+    TypeInto(form.edit_repair_speed, c.text);
     EXPECT_EQ(Read(), "");
     EXPECT_EQ(state.repair_speed(), c.used) << c.text;
     EXPECT_EQ(form.edit_repair_speed->Text(), c.text);

@@ -8,40 +8,15 @@ Matrix Links(std::initializer_list<std::pair<int, int>> links) {
   return matrix;
 }
 
-Matrix Copy(const ConnMatrix& source) {
-  Matrix matrix;
-  std::copy(&source[0][0], &source[0][0] + kNodeCount * kNodeCount, &matrix.cells[0][0]);
-  return matrix;
-}
-
 Matrix With(Matrix matrix, int r, int c, int value) {
   matrix.cells[r][c] = value;
   return matrix;
 }
 
-PathList ReadPaths(const PathTable& table) {
-  PathList paths;
-  for (int row = 0; row < kPathRows && table[row][0] != -1; ++row) {
-    std::vector<int> path;
-    for (int slot = 0; slot < kNodeCount && table[row][slot] != -1; ++slot)
-      path.push_back(table[row][slot]);
-    paths.push_back(path);
-  }
-  return paths;
-}
-
 void FillTable(PathTable& table, const PathList& paths) {
-  std::fill(&table[0][0], &table[0][0] + kPathRows * kNodeCount, -1);
+  for (PathRow& row : table) row.fill(-1);
   for (std::size_t row = 0; row < paths.size(); ++row)
-    std::copy(paths[row].begin(), paths[row].end(), table[row]);
-}
-
-bool SameTable(const PathTable& a, const PathTable& b) {
-  return std::equal(&a[0][0], &a[0][0] + kPathRows * kNodeCount, &b[0][0]);
-}
-
-bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
-  return std::equal(&a[0][0], &a[0][0] + kNodeCount * kNodeCount, &b[0][0]);
+    std::copy(paths[row].begin(), paths[row].end(), table[row].begin());
 }
 
 const PathList& ExtendedPaths() {
@@ -69,31 +44,24 @@ const PathList& ExtendedPaths() {
 }
 
 void CalcTest::SetUp() {
-  saved_connectivity_ = Copy(connectivity);
-  std::copy(std::begin(node_rates), std::end(node_rates), saved_node_rates_);
-  saved_link_rate_ = link_rate;
   saved_random_state_ = random_source.state();
+  probe.repair_speed() = 0.001;  // as the window starts
 }
 
 void CalcTest::TearDown() {
-  SetConnectivity(saved_connectivity_);
-  std::copy(std::begin(saved_node_rates_), std::end(saved_node_rates_), node_rates);
-  link_rate = saved_link_rate_;
   random_source.set_state(saved_random_state_);
 }
 
 void CalcTest::SetConnectivity(const Matrix& matrix) {
-  std::copy(&matrix.cells[0][0], &matrix.cells[0][0] + kNodeCount * kNodeCount,
-            &connectivity[0][0]);
+  connectivity = matrix.cells;
 }
 
 void CalcTest::EnumerateIntact(int start, int end) {
-  form.FindPaths(start, end, connectivity, 1);
-  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount,
-            &probe.saved_paths()[0][0]);
+  calc.FindPaths(start, end, connectivity, 1);
+  probe.saved_paths() = probe.paths();
 }
 
 void CalcTest::Run(int start, int end, int ntests) {
   EnumerateIntact(start, end);
-  form.Simulate(start, end, ntests);
+  calc.Simulate(start, end, ntests);
 }

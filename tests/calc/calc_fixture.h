@@ -1,5 +1,6 @@
 // Shared helpers of the calculation tests: matrices as values, the path table as a
-// list, and a fixture that puts the process-wide tables back after each test.
+// list, and a fixture that puts the network tables and the random source back after
+// each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,29 +9,37 @@
 #include <utility>
 #include <vector>
 
-#include "app/mfUnit.h"
+#include "calc/calculation.h"
 #include "platform/crt.h"
-#include "tests/support/probe.h"
+#include "tests/support/calc_probe.h"
+#include "tests/support/printers.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/simple_paths.h"
 
-// A connection matrix that can be copied and kept in a table of cases.
+// A connection matrix kept in a table of cases.
 struct Matrix {
   ConnMatrix cells = {};
 };
 
+inline Matrix Copy(const ConnMatrix& source) {
+  return Matrix{source};
+}
+inline bool SameTable(const PathTable& a, const PathTable& b) {
+  return a == b;
+}
+inline bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
+  return a == b;
+}
+
 // Symmetric links a-b.
 Matrix Links(std::initializer_list<std::pair<int, int>> links);
-Matrix Copy(const ConnMatrix& source);
 // The matrix with entry [r][c] set to value.
 Matrix With(Matrix matrix, int r, int c, int value);
 
 using PathList = std::vector<std::vector<int>>;
 
-// The paths of a table as its readers see them.
-PathList ReadPaths(const PathTable& table);
 // The complete table that holds exactly these paths.
 void FillTable(PathTable& table, const PathList& paths);
-bool SameTable(const PathTable& a, const PathTable& b);
-bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b);
 
 // The 18 paths of the extended network from 0 to 8, in their order.
 const PathList& ExtendedPaths();
@@ -46,12 +55,10 @@ class CalcTest : public testing::Test {
   // Enumerates the intact network and runs the trials.
   void Run(int start, int end, int ntests);
 
-  TForm1 form{nullptr};
-  TForm1Probe probe{form};
+  SavedNetwork saved_network;
+  Calculation calc;
+  CalculationProbe probe{calc};
 
  private:
-  Matrix saved_connectivity_;
-  double saved_node_rates_[kNodeCount] = {};
-  double saved_link_rate_ = 0;
   std::uint32_t saved_random_state_ = 0;
 };

@@ -83,11 +83,11 @@ TEST_P(ListFailureItemsTest, ListsNodesInOrderMetThenLinksBelowTheDiagonal) {
   SetConnectivity(c.matrix);
   node_rates[1] = 0.25;
   link_rate = 0.5;
-  form.FindPaths(c.start, c.end, connectivity, 1);
+  calc.FindPaths(c.start, c.end, connectivity, 1);
   FailureItem items[kMaxFailureItems] = {};
   int link_count = -1;
 
-  const int count = form.ListFailureItems(link_count, items);
+  const int count = calc.ListFailureItems(link_count, items);
 
   std::vector<Item> listed;
   for (int i = 0; i < count; ++i) {
@@ -127,14 +127,14 @@ Matrix TenNodesAndAllLinks() {
 
 TEST_F(CalcTest, RefusesTheFortySixthItem) {
   SetConnectivity(TenNodesAndAllLinks());
-  form.FindPaths(0, 9, connectivity, 1);
-  ASSERT_EQ(ReadPaths(probe.paths()).size(), 64u);
+  calc.FindPaths(0, 9, connectivity, 1);
+  ASSERT_EQ(TableRows(probe.paths()).size(), 64u);
   FailureItem items[kMaxFailureItems + 1] = {};
   items[kMaxFailureItems].kind = 7;  // a guard past the list's room
   int link_count = 0;
 
   try {
-    form.ListFailureItems(link_count, items);
+    calc.ListFailureItems(link_count, items);
     ADD_FAILURE() << "no error";
   } catch (const ETooManyFailureItems& error) {
     EXPECT_EQ(error.Message(),

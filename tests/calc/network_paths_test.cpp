@@ -47,22 +47,22 @@ TEST_P(NetworkPathsTest, EqualsTheRunsTableAndItemsAndTouchesNoState) {
   EXPECT_EQ(path_row, 7);
   EXPECT_EQ(path_len, 3);
   EXPECT_EQ(on_path[4], 1);
-  EXPECT_EQ(ReadPaths(probe.paths()), (PathList{{5, 6}}));
+  EXPECT_EQ(TableRows(probe.paths()), (PathList{{5, 6}}));
   EXPECT_EQ(found.too_many_paths, c.too_many_paths);
 
   on_path[4] = 0;
   try {
-    form.FindPaths(c.start, c.end, connectivity, 1);
+    calc.FindPaths(c.start, c.end, connectivity, 1);
   } catch (const ETooManyPaths&) {
     EXPECT_TRUE(c.too_many_paths);
   }
   EXPECT_TRUE(SameTable(found.paths, probe.paths()));
-  EXPECT_EQ(found.path_count, static_cast<int>(ReadPaths(probe.paths()).size()));
+  EXPECT_EQ(found.path_count, static_cast<int>(TableRows(probe.paths()).size()));
 
   if (c.too_many_paths) return;  // a run stops before listing items
   FailureItem items[kMaxFailureItems] = {};
   int link_count = 0;
-  const int count = form.ListFailureItems(link_count, items);
+  const int count = calc.ListFailureItems(link_count, items);
   ASSERT_EQ(found.item_count, count);
   EXPECT_EQ(found.link_count, link_count);
   for (int i = 0; i < count; ++i) {

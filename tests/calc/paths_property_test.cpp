@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <random>
 
-#include "calc/clean_rows.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/calc/reference_walk.h"
 
@@ -40,20 +39,20 @@ Matrix RandomMatrix(Random& random, double density) {
 }
 
 // Asserts that the enumeration left what the plain walk leaves.
-void ExpectAsReference(TForm1Probe& probe, bool too_many, const WalkState& reference) {
+void ExpectAsReference(CalculationProbe& probe, bool too_many, const WalkState& reference) {
   ASSERT_EQ(too_many, reference.too_many);
   ASSERT_TRUE(SameTable(probe.paths(), reference.table))
-      << testing::PrintToString(ReadPaths(probe.paths())) << "\nexpected "
-      << testing::PrintToString(ReadPaths(reference.table));
+      << testing::PrintToString(TableRows(probe.paths())) << "\nexpected "
+      << testing::PrintToString(TableRows(reference.table));
   ASSERT_EQ(path_row, reference.row);
   ASSERT_EQ(path_len, reference.len);
   ASSERT_TRUE(std::equal(std::begin(on_path), std::end(on_path), std::begin(reference.on)));
 }
 
 // Runs the enumeration; true when it stopped at a 145th path.
-bool Enumerate(TForm1& form, int node, int end, const ConnMatrix& matrix, int first) {
+bool Enumerate(Calculation& calc, int node, int end, const ConnMatrix& matrix, int first) {
   try {
-    form.FindPaths(node, end, matrix, first);
+    calc.FindPaths(node, end, matrix, first);
   } catch (const ETooManyPaths&) {
     return true;
   }
@@ -69,14 +68,16 @@ void Scribble(Random& random, PathTable& table) {
 }
 
 // Cuts an element out as a failure does: a node in both directions, or a link.
-void Cut(Random& random, Matrix& m) {
+// Returns the node, and the link's other end or -1 for a node.
+std::pair<int, int> Cut(Random& random, Matrix& m) {
   const int a = random.Below(kNodeCount);
   if (random.Chance(0.5)) {
     for (int c = 0; c < kNodeCount; ++c) m.cells[a][c] = m.cells[c][a] = 0;
-  } else {
-    const int b = random.Below(kNodeCount);
-    m.cells[a][b] = m.cells[b][a] = 0;
+    return {a, -1};
   }
+  const int b = random.Below(kNodeCount);
+  m.cells[a][b] = m.cells[b][a] = 0;
+  return {a, b};
 }
 
 TEST_F(CalcTest, EnumeratesAsThePlainWalkOnRandomMatrices) {
@@ -89,7 +90,7 @@ TEST_F(CalcTest, EnumeratesAsThePlainWalkOnRandomMatrices) {
     const int end = random.Chance(0.1) ? start : random.Below(kNodeCount);
     Scribble(random, probe.paths());
 
-    const bool too_many = Enumerate(form, start, end, m.cells, 1);
+    const bool too_many = Enumerate(calc, start, end, m.cells, 1);
     ReferenceWalk(m.cells, start, end, reference);
     ExpectAsReference(probe, too_many, reference);
     over_limit += too_many;
@@ -97,7 +98,7 @@ TEST_F(CalcTest, EnumeratesAsThePlainWalkOnRandomMatrices) {
     // A walk going on from the cursor left by the first one.
     if (!too_many && random.Chance(0.3)) {
       const int node = random.Below(kNodeCount);
-      const bool again = Enumerate(form, node, end, m.cells, 0);
+      const bool again = Enumerate(calc, node, end, m.cells, 0);
       ReferenceContinue(m.cells, node, end, reference);
       ExpectAsReference(probe, again, reference);
     }
@@ -113,14 +114,14 @@ void PartialWalk(Random& random, PathTable& table, WalkState& reference) {
   std::fill(std::begin(on_path), std::end(on_path), 0);
   path_row = random.Below(kPathRows - 20);
   path_len = random.Below(5);
-  std::fill(&table[path_row][0], &table[0][0] + kPathRows * kNodeCount, -1);
+  std::for_each(table.begin() + path_row, table.end(), [](PathRow& row) { row.fill(-1); });
   for (int slot = 0; slot < path_len; ++slot) {
     int node = random.Below(kNodeCount);
     while (on_path[node] == 1) node = (node + 1) % kNodeCount;
     table[path_row][slot] = node;
     on_path[node] = 1;
   }
-  std::copy(&table[0][0], &table[0][0] + kPathRows * kNodeCount, &reference.table[0][0]);
+  reference.table = table;
   std::copy(std::begin(on_path), std::end(on_path), std::begin(reference.on));
   reference.row = path_row;
   reference.len = path_len;
@@ -136,57 +137,48 @@ TEST_F(CalcTest, GoesOnFromAWalkInProgressAsThePlainWalk) {
     while (on_path[node] == 1) node = (node + 1) % kNodeCount;
     const int end = random.Below(kNodeCount);
 
-    const bool too_many = Enumerate(form, node, end, m.cells, 0);
+    const bool too_many = Enumerate(calc, node, end, m.cells, 0);
     ReferenceContinue(m.cells, node, end, reference);
     ExpectAsReference(probe, too_many, reference);
     if (HasFatalFailure()) FAIL() << "case " << i;
   }
 }
 
-TEST_F(CalcTest, RestoringTheIntactTableReplacesALargerOneWhole) {
-  form.FindPaths(0, 8, topology_base, 1);
-  PathTable intact;
-  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount, &intact[0][0]);
-  const WatchedTable watched(probe.paths(), CleanFrom(intact));
-  form.FindPaths(0, 8, topology_extended, 1);
-
-  RestoreIntact(probe.paths(), intact, CleanFrom(intact));
-
-  EXPECT_TRUE(SameTable(probe.paths(), intact));
-}
-
-TEST_F(CalcTest, EnumeratesAsThePlainWalkAlongTrialsOfCuts) {
+// Along random sequences of cuts, the paths kept after each cut are what a fresh walk
+// of the damaged matrix finds.
+TEST(KeepPathsAvoidingTest, KeepsWhatTheWalkFindsAlongTrialsOfCuts) {
   Random random(777);
   WalkState reference;
+  int cuts = 0;
   for (int network = 0; network < 300; ++network) {
     const Matrix intact = network == 0
-                              ? Copy(topology_extended)
+                              ? Matrix{topology_extended}
                               : RandomMatrix(random, 0.2 + 0.4 * random.Below(100) / 100.0);
     const int start = random.Below(kNodeCount);
     const int end = random.Chance(0.05) ? start : random.Below(kNodeCount);
-    Scribble(random, probe.saved_paths());
-    if (Enumerate(form, start, end, intact.cells, 1)) continue;
-    std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount,
-              &probe.saved_paths()[0][0]);
-    Scribble(random, probe.paths());
-    std::copy(&probe.saved_paths()[0][0], &probe.saved_paths()[0][0] + kPathRows * kNodeCount,
-              &probe.paths()[0][0]);
-
-    const int intact_clean_from = CleanFrom(probe.saved_paths());
-    const WatchedTable watched(probe.paths(), intact_clean_from);
+    ReferenceWalk(intact.cells, start, end, reference);
+    if (reference.too_many) continue;
     for (int trial = 0; trial < 10; ++trial) {
       Matrix damaged = intact;
-      while (probe.paths()[0][0] != -1) {
-        if (random.Chance(0.7)) Cut(random, damaged);  // otherwise restored: nothing fails
-        const bool too_many = Enumerate(form, start, end, damaged.cells, 1);
+      ReferenceWalk(intact.cells, start, end, reference);
+      PathTable table = reference.table;
+      int count = reference.row;
+      while (count > 0) {
+        if (random.Chance(0.7)) {  // otherwise restored: nothing fails
+          const auto [node, node2] = Cut(random, damaged);
+          count = KeepPathsAvoiding(table, count, node, node2);
+          ++cuts;
+        }
         ReferenceWalk(damaged.cells, start, end, reference);
-        ExpectAsReference(probe, too_many, reference);
-        if (HasFatalFailure()) FAIL() << "network " << network << " trial " << trial;
+        ASSERT_EQ(count, reference.row);
+        ASSERT_TRUE(table == reference.table)
+            << testing::PrintToString(TableRows(table)) << "\nexpected "
+            << testing::PrintToString(TableRows(reference.table)) << "\nnetwork " << network
+            << " trial " << trial;
       }
-      RestoreIntact(probe.paths(), probe.saved_paths(), intact_clean_from);
-      ASSERT_TRUE(SameTable(probe.paths(), probe.saved_paths()));
     }
   }
+  EXPECT_GT(cuts, 3000);
 }
 
 }  // namespace

@@ -60,22 +60,22 @@ class FindPathsTest : public CalcTest, public testing::WithParamInterface<PathCa
 
 TEST_P(FindPathsTest, WritesThePathsAndLeavesTheCursorClear) {
   const PathCase& c = GetParam();
-  std::fill(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount, 7);
+  for (PathRow& row : probe.paths()) row.fill(7);
   std::fill(std::begin(on_path), std::end(on_path), 1);
   path_row = 3;
   path_len = 5;
 
-  EXPECT_EQ(form.FindPaths(c.start, c.end, c.matrix.cells, 1), c.start + 1);
+  EXPECT_EQ(calc.FindPaths(c.start, c.end, c.matrix.cells, 1), c.start + 1);
 
   PathTable expected;
   FillTable(expected, c.expected);
   EXPECT_TRUE(SameTable(probe.paths(), expected))
-      << testing::PrintToString(ReadPaths(probe.paths()));
+      << testing::PrintToString(TableRows(probe.paths()));
   EXPECT_EQ(path_row, static_cast<int>(c.expected.size()));
   EXPECT_EQ(path_len, 0);
   EXPECT_THAT(on_path, testing::Each(0));
 
-  form.FindPaths(c.start, c.end, c.matrix.cells, 1);
+  calc.FindPaths(c.start, c.end, c.matrix.cells, 1);
   EXPECT_TRUE(SameTable(probe.paths(), expected)) << "second call";
 }
 
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Networks, FindPathsTest, testing::ValuesIn(kPathCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalcTest, ASmallerTableReplacesALargerOneWhole) {
-  form.FindPaths(0, 8, topology_extended, 1);
-  form.FindPaths(0, 8, topology_base, 1);
+  calc.FindPaths(0, 8, topology_extended, 1);
+  calc.FindPaths(0, 8, topology_base, 1);
   PathTable expected;
   FillTable(expected, {{0, 1, 2, 8}});
   EXPECT_TRUE(SameTable(probe.paths(), expected));
@@ -114,7 +114,7 @@ TEST_P(PathLimitTest, KeepsTheFirst144PathsAndTheEndRow) {
 
   if (c.too_many) {
     try {
-      form.FindPaths(c.start, c.end, c.matrix.cells, 1);
+      calc.FindPaths(c.start, c.end, c.matrix.cells, 1);
       ADD_FAILURE() << "no error";
     } catch (const ETooManyPaths& error) {
       EXPECT_EQ(error.Message(),
@@ -122,10 +122,10 @@ TEST_P(PathLimitTest, KeepsTheFirst144PathsAndTheEndRow) {
                                "обработать программа (не более 144)"));
     }
   } else {
-    form.FindPaths(c.start, c.end, c.matrix.cells, 1);
+    calc.FindPaths(c.start, c.end, c.matrix.cells, 1);
   }
   EXPECT_TRUE(SameTable(probe.paths(), reference.table));
-  EXPECT_EQ(ReadPaths(probe.paths()).size(), 144u);
+  EXPECT_EQ(TableRows(probe.paths()).size(), 144u);
   EXPECT_THAT(probe.paths()[kMaxPaths], testing::Each(-1));
   EXPECT_EQ(path_row, kMaxPaths);
   EXPECT_EQ(path_len, 0);
@@ -155,9 +155,9 @@ TEST(NextNeighbourTest, FindsTheFirstColumnHoldingOne) {
       {With(kBase, 2, 3, 2), 2, 2, 6},
       {With(kBase, 2, 3, -1), 2, 2, 6},
   };
-  TForm1 form(nullptr);
+  Calculation calc;
   for (const NeighbourCase& c : cases)
-    EXPECT_EQ(form.NextNeighbour(c.node, c.from, c.matrix.cells, kNodeCount), c.expected)
+    EXPECT_EQ(calc.NextNeighbour(c.node, c.from, c.matrix.cells, kNodeCount), c.expected)
         << "node " << c.node << " from " << c.from;
 }
 

@@ -59,7 +59,7 @@ void ReferenceContinue(const ConnMatrix& matrix, int node, int end, WalkState& s
 }
 
 void ReferenceWalk(const ConnMatrix& matrix, int start, int end, WalkState& state) {
-  std::fill(&state.table[0][0], &state.table[0][0] + kPathRows * kNodeCount, -1);
+  for (PathRow& row : state.table) row.fill(-1);
   std::fill(std::begin(state.on), std::end(state.on), 0);
   state.row = 0;
   state.len = 0;

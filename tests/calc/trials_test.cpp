@@ -67,7 +67,7 @@ TEST_P(TreeTrialsTest, EveryTrialEndsAtItsFirstFailure) {
 
   Run(0, 8, ntests);
 
-  double tc = 0, s = 0, sr = 0, trep = 0, tmax = 0, tmin = 268435455.0;
+  double tc = 0, s = 0, sr = 0, trep = 0, tmax = 0, tmin = kTminStart;
   int longer_trials = 0;
   for (int i = 0; i < ntests; ++i) {
     const ModelTrial trial = TreeTrial(copy, GetParam().exp_repair, 0.001);
@@ -97,11 +97,81 @@ INSTANTIATE_TEST_SUITE_P(Restoration, TreeTrialsTest,
                          testing::Values(TreeCase{"Off", false}, TreeCase{"On", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The state that makes the next draw of the source the given value.
-std::uint32_t StateBeforeDraw(int draw) {
+// The state before the given one: the source's step taken back.
+std::uint32_t StateBefore(std::uint32_t state) {
   std::uint32_t inverse = 22695477u;  // Newton's iteration for the inverse mod 2^32
   for (int i = 0; i < 5; ++i) inverse *= 2u - 22695477u * inverse;
-  return (static_cast<std::uint32_t>(draw) << 16) * inverse - inverse;
+  return (state - 1u) * inverse;
+}
+
+// The state that makes the next draw of the source the given value.
+std::uint32_t StateBeforeDraw(int draw) {
+  return StateBefore(static_cast<std::uint32_t>(draw) << 16);
+}
+
+// A state whose next two draws are the given values.
+std::uint32_t StateBeforeDraws(int first, int second) {
+  for (std::uint32_t high = 0; high < 2; ++high) {
+    for (std::uint32_t low = 0; low < 0x10000u; ++low) {
+      const std::uint32_t after_first =
+          high << 31 | static_cast<std::uint32_t>(first) << 16 | low;  // any state drawing first
+      RandomSource source;
+      source.set_state(after_first);
+      if (source.next() == second) return StateBefore(after_first);
+    }
+  }
+  ADD_FAILURE() << "no state draws " << first << " then " << second;
+  return 0;
+}
+
+// One element that can fail, node 0 of the link 0-1, of the given intensity.
+class OneElementTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    SetConnectivity(Links({{0, 1}}));
+    std::fill(std::begin(node_rates), std::end(node_rates), 0.0);
+    link_rate = 0;
+  }
+};
+
+TEST_F(OneElementTest, ARestorationTimeEqualToTheFailureIntervalFails) {
+  node_rates[0] = 0.001;
+  probe.repair_speed() = 0.001;
+  probe.exp_repair() = true;
+  random_source.set_state(StateBeforeDraws(20000, 20000));
+  RandomSource copy = random_source;
+
+  Run(0, 1, 1);
+
+  copy.next();
+  copy.next();
+  copy.next();  // the one draw that picks node 0
+  EXPECT_EQ(random_source.state(), copy.state()) << "one step";
+  EXPECT_EQ(probe.Tc(), Interval(20000, 0.001));
+  EXPECT_EQ(probe.Trep(), probe.Tc());
+}
+
+// With an intensity of 1e-9 a draw of 1 gives an interval of 1.04e10, a draw of 2
+// one of 9.7e9.
+TEST_F(OneElementTest, AFailureIntervalFrom1e10OnIsDrawnAgain) {
+  node_rates[0] = 1e-9;
+  ASSERT_GE(Interval(1, 1e-9), 1e10);
+  ASSERT_LT(Interval(2, 1e-9), 1e10);
+  ASSERT_GE(Interval(2, 1e-9), 1e9);
+  random_source.set_state(StateBeforeDraws(1, 2));
+
+  Run(0, 1, 1);
+
+  EXPECT_EQ(probe.Tc(), Interval(2, 1e-9));
+}
+
+TEST_F(CalcTest, OneTrialIsItsOwnShortestAndLongest) {
+  random_source.seed(99);
+  Run(0, 8, 1);
+  EXPECT_GT(probe.Tc(), 0);
+  EXPECT_EQ(probe.Tmin(), probe.Tc());
+  EXPECT_EQ(probe.Tmax(), probe.Tc());
 }
 
 TEST_F(CalcTest, AFailureDrawOf32767GivesANegativeTime) {
@@ -191,8 +261,8 @@ TEST_P(NoPathTest, EndsWithAnInvalidOperation) {
 INSTANTIATE_TEST_SUITE_P(Runs, NoPathTest,
                          testing::Values(NoPathCase{"StartIsEnd", 2, 2, 100, 0},
                                          NoPathCase{"EndUnreachable", 0, 9, 100, 0},
-                                         NoPathCase{"NoTrials", 0, 8, 0, 268435455.0},
-                                         NoPathCase{"NegativeCount", 0, 8, -5, 268435455.0}),
+                                         NoPathCase{"NoTrials", 0, 8, 0, kTminStart},
+                                         NoPathCase{"NegativeCount", 0, 8, -5, kTminStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailedRunTest, ZeroIntensitiesEndWithADivisionByZero) {
@@ -203,7 +273,7 @@ TEST_F(FailedRunTest, ZeroIntensitiesEndWithADivisionByZero) {
             QStringLiteral("Floating point division by zero"));
   EXPECT_EQ(probe.Tc(), 0);
   EXPECT_EQ(probe.Tmax(), 0);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
   EXPECT_EQ(probe.Trep(), 5);
   EXPECT_EQ(probe.Kr(), 0.625);
 }
@@ -220,7 +290,7 @@ TEST_F(FailedRunTest, TheIntensitySumReachingZeroMidTrialEndsTheRun) {
   EXPECT_EQ(probe.lambda_cur(), 0);
   EXPECT_EQ(probe.work_matrix()[0][1], 0);
   EXPECT_EQ(probe.work_matrix()[0][2], 1);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
 }
 
 TEST_F(FailedRunTest, AnOverflowingIntensitySumIsAnOverflow) {
@@ -236,7 +306,7 @@ TEST_F(FailedRunTest, MoreTrialsThanTheRecordsHoldAreRefused) {
   EnumerateIntact(0, 8);
   const std::uint32_t state = random_source.state();
   try {
-    form.Simulate(0, 8, kMaxTrials + 1);
+    calc.Simulate(0, 8, kMaxTrials + 1);
     ADD_FAILURE() << "no error";
   } catch (const ETooManyTrials& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("Количество опытов 20001 больше, чем может "
@@ -270,7 +340,7 @@ TEST_P(NegativeRateTest, RefusesTheRunBeforeTheFirstDraw) {
   }
   EXPECT_EQ(RunExpecting<ENegativeRate>(0, 8, 100), QString::fromUtf8(c.message));
   EXPECT_EQ(random_source.state(), state);
-  EXPECT_EQ(probe.Tmin(), 268435455.0);
+  EXPECT_EQ(probe.Tmin(), kTminStart);
   EXPECT_EQ(probe.Kr(), 0.625);
 }
 

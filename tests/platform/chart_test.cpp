@@ -189,6 +189,38 @@ TEST_F(ChartTest, AxisKeepsAMaximumEqualToItsMinimum) {
   EXPECT_EQ(chart.xAxis->range().upper, 1234.5);
 }
 
+// Intensities near 1e300 give a Tmax near 1e-281, narrower than any range QCustomPlot
+// holds: the axis still runs from 0 to it, its points and marks where they belong.
+TEST_F(ChartTest, AxisNarrowerThanQCustomPlotHoldsStillRunsToItsMaximum) {
+  TChartAxis* bottom = chart.BottomAxis();
+  bottom->SetMinMax(0, 50);
+  bars->AddXY(2e-282, 0.5, QStringLiteral("in"), clTeeColor);
+  bottom->SetMaximum(1e-281);
+  bars->AddXY(4e-282, 0.25, QStringLiteral("in too"), clTeeColor);
+  bars->AddXY(2e-281, 0.5, QStringLiteral("out"), clTeeColor);
+  chart.replot();
+
+  const QCPRange shown = chart.xAxis->range();
+  const double scale = bottom->Scale();
+  EXPECT_GT(scale, 1e280);
+  EXPECT_EQ(shown.lower, 0);
+  EXPECT_EQ(shown.upper / scale, 1e-281);
+  EXPECT_EQ(bottom->Maximum(), 1e-281);
+  EXPECT_EQ(BarKeys(), (std::vector<double>{2e-282 * scale, 4e-282 * scale, 2e-281 * scale}));
+  EXPECT_EQ(Xs(*bars), (std::vector<double>{2e-282, 4e-282, 2e-281}));
+  EXPECT_TRUE(bars->MarkItems()[0]->visible());
+  EXPECT_TRUE(bars->MarkItems()[1]->visible());
+  EXPECT_FALSE(bars->MarkItems()[2]->visible());
+  const double pixel = chart.xAxis->coordToPixel(4e-282 * scale);
+  EXPECT_DOUBLE_EQ(bars->MarkItems()[1]->position->pixelPosition().x(), pixel);
+  EXPECT_EQ(chart.xAxis->tickVectorLabels().front(), "0");
+
+  bottom->SetMaximum(50);
+  EXPECT_EQ(bottom->Scale(), 1);
+  EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 50));
+  EXPECT_EQ(BarKeys(), (std::vector<double>{2e-282, 4e-282, 2e-281}));
+}
+
 struct TickCase {
   const char* name;
   double maximum;

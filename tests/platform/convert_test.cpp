@@ -124,6 +124,18 @@ TEST(StrToFloat, AcceptsTheNumberGrammarWithEitherSeparator) {
   }
 }
 
+// A value that underflows to 0 takes another way through the conversion; its exponent
+// mark still needs digits.
+TEST(StrToFloat, RefusesAnUnderflowingTextWithoutExponentDigits) {
+  const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
+  EXPECT_EQ(StrToFloat(tiny), 0.0);
+  EXPECT_EQ(StrToFloat(tiny + QStringLiteral("e5")), 0.0);
+  for (const char* mark : {"e", "e-", "e+", "E", "e-x"}) {
+    const QString text = tiny + QLatin1String(mark);
+    EXPECT_THROW(StrToFloat(text), EConvertError) << mark;
+  }
+}
+
 TEST(StrToFloat, RefusesTheOtherSeparator) {
   SeparatorScope comma(',');
   EXPECT_THROW(StrToFloat("0.001"), EConvertError);

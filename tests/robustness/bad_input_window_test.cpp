@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/mfUnit.h"
+#include "calc/trials.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/error_box.h"
-#include "tests/robustness/saved_network.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -79,7 +81,6 @@ void PrintTo(const BadInput& c, std::ostream* out) {
 }
 
 constexpr Params kBaseline{0, 8, 300, 20, 0.001};
-constexpr double kTminStart = 268435455.0;
 
 // The extended network with five more links has 208 paths from 0 to 8.
 const std::vector<Typed> kFiveMoreLinks = {
@@ -282,7 +283,9 @@ ChartPoints Snapshot(TChart* chart) {
 }
 
 std::vector<int> Slots(const PathTable& table) {
-  return std::vector<int>(&table[0][0], &table[0][0] + kPathRows * kNodeCount);
+  std::vector<int> entries;
+  for (const PathRow& row : table) entries.insert(entries.end(), row.begin(), row.end());
+  return entries;
 }
 
 // The window shown after one good run, with the network tables put back afterwards.
@@ -293,7 +296,7 @@ class WindowTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     // A good run first, so that there are results and a chart to keep.
     random_source.seed(1);
-    Type(form.edit_ntests, "300");
+    TypeInto(form.edit_ntests, "300");
     ASSERT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
     ASSERT_GT(probe.Tc(), 0);
   }
@@ -305,14 +308,6 @@ class WindowTest : public testing::Test {
   static void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(widget, key, modifiers);
     QApplication::processEvents();
-  }
-
-  // Clicks into the edit, clears it and types the text.
-  static void Type(QLineEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    Key(edit, Qt::Key_A, Qt::ControlModifier);
-    Key(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
   }
 
   // Clicks the cell, opens its editor with F2, clears it, types and commits with Enter.
@@ -333,7 +328,7 @@ class WindowTest : public testing::Test {
       QWidget* control = form.findChild<QWidget*>(QString::fromUtf8(t.control));
       ASSERT_NE(control, nullptr) << t.control;
       if (t.col == kEdit)
-        Type(qobject_cast<QLineEdit*>(control), QString::fromUtf8(t.text));
+        TypeInto(qobject_cast<QLineEdit*>(control), QString::fromUtf8(t.text));
       else
         TypeIntoCell(qobject_cast<TStringGrid*>(control), t.col, t.row, QString::fromUtf8(t.text));
     }

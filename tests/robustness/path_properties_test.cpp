@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/mfUnit.h"
-#include "tests/robustness/saved_network.h"
-#include "tests/robustness/simple_paths.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/simple_paths.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ class NetworkGrowth {
 };
 
 bool AllEmptyFrom(const PathTable& table, int row) {
-  return std::all_of(&table[row][0], &table[0][0] + kPathRows * kNodeCount,
-                     [](int slot) { return slot == -1; });
+  return std::all_of(table.begin() + row, table.end(), [](const PathRow& entries) {
+    return std::all_of(entries.begin(), entries.end(), [](int slot) { return slot == -1; });
+  });
 }
 
 class PathPropertiesTest : public testing::Test {
@@ -132,7 +133,7 @@ TEST_F(PathPropertiesTest, FailureItemsAreThePathNodesAndTheLinksBetweenThem) {
   for (int n = 0; n < 10000; ++n) {
     const Network net = n % 10 == 9 ? ChainWithDownLinks(random) : growth.Next();
     if (Enumerate(net)) continue;
-    std::copy(&net.matrix[0][0], &net.matrix[0][0] + kNodeCount * kNodeCount, &connectivity[0][0]);
+    connectivity = net.matrix;
     for (double& r : node_rates) r = rate(random);
     link_rate = rate(random);
     const auto expected = DefinedFailureItems(SimplePaths(net.matrix, net.start, net.end),

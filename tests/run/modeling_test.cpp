@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/mfUnit.h"
+#include "calc/path_intensities.h"
 #include "model/network.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -33,16 +35,11 @@ bool operator==(const Point& a, const Point& b) {
   return a.x == b.x && a.y == b.y && a.label == b.label;
 }
 
-// Per path of the table: its nodes' intensities plus one link intensity per link.
+// The intensities of the table's paths, as the core forms them.
 std::vector<double> PathIntensities(const PathTable& paths) {
-  std::vector<double> lambdas;
-  for (int r = 0; r < kPathRows && paths[r][0] != -1; ++r) {
-    double lambda = 0;
-    int n = 0;
-    for (; n < kNodeCount && paths[r][n] != -1; ++n) lambda += node_rates[paths[r][n]];
-    lambdas.push_back(lambda + (n - 1) * link_rate);
-  }
-  return lambdas;
+  double lambdas[kPathRows];
+  const int count = ::PathIntensities(paths, node_rates, link_rate, lambdas);
+  return {lambdas, lambdas + count};
 }
 
 // 1 - prod(1 - e^(-lambda t scale)): some path still whole at time t.
@@ -61,14 +58,9 @@ class ModelingTest : public ::testing::Test {
   }
   void TearDown() override { SelectTopology(false); }
 
-  void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-  }
   void Parameters(const QString& ntests, const QString& nbars) {
-    Type(form.edit_ntests, ntests);
-    Type(form.edit_nbars, nbars);
+    TypeInto(form.edit_ntests, ntests);
+    TypeInto(form.edit_nbars, nbars);
   }
   std::vector<CapturedBox> Calculate() {
     return CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); });
@@ -168,10 +160,10 @@ TEST_F(ModelingTest, ExtendedNetworkHasOneIntensityPerPath) {
   CalculateWithoutError();
   const std::vector<double> lambdas = PathIntensities(state.paths());
   ASSERT_EQ(lambdas.size(), 18u);
-  const int full_row[kNodeCount] = {0, 7, 6, 1, 2, 3, 4, 5, 9, 8};
+  const PathRow full_row = {0, 7, 6, 1, 2, 3, 4, 5, 9, 8};
   int full = -1;
   for (int r = 0; r < 18; ++r)
-    if (std::equal(full_row, full_row + kNodeCount, state.paths()[r])) full = r;
+    if (state.paths()[r] == full_row) full = r;
   ASSERT_GE(full, 0) << "the ten-node path is in the table";
   ASSERT_LT(full, 17);
   ASSERT_EQ(state.paths()[full + 1][0], 0) << "the next row starts at node 0 again";
@@ -345,7 +337,7 @@ TEST_P(ModelingBadFieldTest, LeavesChartAndResultsAsTheyWere) {
   const std::vector<QString> results = Results();
   const double maximum = form.bgChart->BottomAxis()->Maximum();
 
-  Type(c.field(form), QString::fromUtf8(c.text));
+  TypeInto(c.field(form), QString::fromUtf8(c.text));
   const auto boxes = Calculate();
   ASSERT_EQ(boxes.size(), 1u);
   if (*c.message)
@@ -358,7 +350,7 @@ TEST_P(ModelingBadFieldTest, LeavesChartAndResultsAsTheyWere) {
   EXPECT_EQ(form.bgChart->BottomAxis()->Maximum(), maximum);
   EXPECT_TRUE(form.btnModeling->isEnabled());
 
-  Type(c.field(form), QString::fromUtf8(c.name[0] == 'j' ? "0" : "20"));
+  TypeInto(c.field(form), QString::fromUtf8(c.name[0] == 'j' ? "0" : "20"));
   CalculateWithoutError();
   EXPECT_EQ(Bars().size(), static_cast<std::size_t>(state.nbars())) << "the next run works";
 }
@@ -381,7 +373,7 @@ TEST_F(ModelingTest, NoIntervalsIsADivisionByZeroAfterBothSeriesWereEmptied) {
   const std::vector<QString> results = Results();
   const double maximum = form.bgChart->BottomAxis()->Maximum();
 
-  Type(form.edit_nbars, "0");
+  TypeInto(form.edit_nbars, "0");
   const auto boxes = Calculate();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Floating point division by zero.");
@@ -391,6 +383,32 @@ TEST_F(ModelingTest, NoIntervalsIsADivisionByZeroAfterBothSeriesWereEmptied) {
   EXPECT_EQ(form.bgChart->BottomAxis()->Maximum(), maximum);
   EXPECT_EQ(Results(), results);
   EXPECT_TRUE(form.btnModeling->isEnabled());
+}
+
+// What issue 16's cancel will do: the run's listener throws at its first call.
+class StopAtOnce : public RunProgress {
+ public:
+  void Step(int) override { throw Exception(QStringLiteral("Расчёт прерван")); }
+};
+
+TEST_F(ModelingTest, AStoppedRunShowsItsErrorAndKeepsTheChartAndTheResults) {
+  Parameters("6000", "20");
+  CalculateWithoutError();
+  const std::vector<QString> results = Results();
+  const std::vector<Point> bars = Bars();
+  StopAtOnce stop;
+  state.run_progress() = &stop;
+
+  const auto boxes = Calculate();
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Расчёт прерван.");
+  EXPECT_EQ(Results(), results);
+  EXPECT_EQ(Bars(), bars);
+  EXPECT_TRUE(form.btnModeling->isEnabled());
+  state.run_progress() = nullptr;
+  CalculateWithoutError();
+  EXPECT_EQ(state.paths(), state.saved_paths());
 }
 
 }  // namespace

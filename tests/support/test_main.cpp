@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   Application = &application;
   application.Initialize();
-  DecimalSeparator = QLatin1Char('.');
+  DecimalSeparator = QLatin1Char('.');  // the tests choose their separators themselves
+  ThousandSeparator = QLatin1Char(',');
   return RUN_ALL_TESTS();
 }

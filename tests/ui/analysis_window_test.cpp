@@ -25,31 +25,18 @@
 #include "platform/crt.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
 
 namespace {
 
-bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
-  return std::equal(&a[0][0], &a[0][0] + kNodeCount * kNodeCount, &b[0][0]);
-}
-
 class AnalysisWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
-              &saved_matrix_[0][0]);
-    std::copy(std::begin(node_rates), std::end(node_rates), std::begin(saved_rates_));
-    saved_link_rate_ = link_rate;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
-  void TearDown() override {
-    std::copy(&saved_matrix_[0][0], &saved_matrix_[0][0] + kNodeCount * kNodeCount,
-              &connectivity[0][0]);
-    std::copy(std::begin(saved_rates_), std::end(saved_rates_), std::begin(node_rates));
-    link_rate = saved_link_rate_;
-    DecimalSeparator = QLatin1Char('.');
-  }
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
   static Tform_analysis* OpenWindow() {
     QWidget* modal = QApplication::activeModalWidget();
@@ -110,13 +97,9 @@ class AnalysisWindowTest : public ::testing::Test {
     if (!form.CheckBox2->isChecked()) QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
   }
 
+  SavedNetwork saved_network;
   TForm1 form{nullptr};
   TForm1Probe probe{form};
-
- private:
-  ConnMatrix saved_matrix_ = {};
-  double saved_rates_[kNodeCount] = {};
-  double saved_link_rate_ = 0;
 };
 
 double SeriesSum() {
@@ -418,8 +401,7 @@ TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
   const double tmax = probe.Tmax();
   const std::uint32_t random_state = random_source.state();
   std::vector<double> times(probe.trial_times(), probe.trial_times() + kMaxTrials);
-  PathTable paths;
-  std::copy(&probe.paths()[0][0], &probe.paths()[0][0] + kPathRows * kNodeCount, &paths[0][0]);
+  const PathTable paths = probe.paths();
   auto chart_points = [&] {
     std::vector<double> values;
     for (int s = 0; s < 2; ++s)
@@ -441,10 +423,9 @@ TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
   EXPECT_EQ(probe.Tmax(), tmax);
   EXPECT_EQ(random_source.state(), random_state);
   EXPECT_TRUE(std::equal(times.begin(), times.end(), probe.trial_times()));
-  EXPECT_TRUE(
-      std::equal(&paths[0][0], &paths[0][0] + kPathRows * kNodeCount, &probe.paths()[0][0]));
+  EXPECT_TRUE(probe.paths() == paths);
   EXPECT_EQ(chart_points(), chart_before);
-  EXPECT_TRUE(SameMatrix(connectivity, topology_extended));
+  EXPECT_TRUE(connectivity == topology_extended);
 }
 
 }  // namespace

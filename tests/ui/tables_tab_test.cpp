@@ -12,6 +12,7 @@
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
+#include "tests/support/saved_network.h"
 
 namespace {
 
@@ -26,27 +27,17 @@ QString Localized(const QString& text) {
 }
 
 bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
-  return std::equal(&a[0][0], &a[0][0] + kNodeCount * kNodeCount, &b[0][0]);
+  return a == b;
 }
 
 // The window on its first tab, with the network tables put back afterwards.
 class TablesTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount,
-              &saved_matrix_[0][0]);
-    std::copy(std::begin(node_rates), std::end(node_rates), std::begin(saved_rates_));
-    saved_link_rate_ = link_rate;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
-  void TearDown() override {
-    std::copy(&saved_matrix_[0][0], &saved_matrix_[0][0] + kNodeCount * kNodeCount,
-              &connectivity[0][0]);
-    std::copy(std::begin(saved_rates_), std::end(saved_rates_), std::begin(node_rates));
-    link_rate = saved_link_rate_;
-    DecimalSeparator = QLatin1Char('.');
-  }
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
   void ShowTables() { form.PageControl1->setCurrentIndex(1); }
   void ShowCalculations() { form.PageControl1->setCurrentIndex(0); }
@@ -92,12 +83,8 @@ class TablesTabTest : public ::testing::Test {
             << "row " << r << " column " << c;
   }
 
+  SavedNetwork saved_network;
   TForm1 form{nullptr};
-
- private:
-  ConnMatrix saved_matrix_ = {};
-  double saved_rates_[kNodeCount] = {};
-  double saved_link_rate_ = 0;
 };
 
 TEST_F(TablesTabTest, GridsAsLaidOut) {
@@ -298,8 +285,7 @@ TEST_P(MatrixEntryTest, StoredAsTypedWithoutMirroring) {
   TypeIntoCell(form.ConnectivityTable, e.col + 1, e.row + 1, e.text, e.enter);
   EXPECT_TRUE(CaptureBoxes([&] { ClickUpdate(); }).empty());
 
-  ConnMatrix expected;
-  std::copy(&topology_base[0][0], &topology_base[0][0] + kNodeCount * kNodeCount, &expected[0][0]);
+  ConnMatrix expected = topology_base;
   expected[e.row][e.col] = e.stored;
   EXPECT_TRUE(SameMatrix(connectivity, expected));
   for (int n = 0; n < kNodeCount; ++n) EXPECT_EQ(node_rates[n], StrToFloat(kBuiltInRateTexts[n]));

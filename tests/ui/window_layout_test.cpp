@@ -213,6 +213,7 @@ TEST_F(AboutBox, LaidOutAsADialog) {
   EXPECT_EQ(about.btn_ok->text(), "ОК");
   EXPECT_EQ(about.btn_ok->geometry(), QRect(104, 80, 75, 25));
   EXPECT_EQ(about.StaticText1->geometry(), QRect(16, 24, 183, 17));
+  EXPECT_EQ(about.StaticText3->text(), "Версия 1.0");  // the project version is 1.0
   EXPECT_EQ(about.StaticText4->text(), "");
   EXPECT_FALSE(about.isVisible());
 }

@@ -10,12 +10,12 @@
 class SavedNetwork {
  public:
   SavedNetwork() {
-    std::copy(&connectivity[0][0], &connectivity[0][0] + kNodeCount * kNodeCount, &matrix_[0][0]);
+    matrix_ = connectivity;
     std::copy(std::begin(node_rates), std::end(node_rates), std::begin(rates_));
     link_rate_ = link_rate;
   }
   ~SavedNetwork() {
-    std::copy(&matrix_[0][0], &matrix_[0][0] + kNodeCount * kNodeCount, &connectivity[0][0]);
+    connectivity = matrix_;
     std::copy(std::begin(rates_), std::end(rates_), std::begin(node_rates));
     link_rate = link_rate_;
   }

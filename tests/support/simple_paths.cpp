@@ -1,4 +1,4 @@
-#include "tests/robustness/simple_paths.h"
+#include "tests/support/simple_paths.h"
 
 #include <algorithm>
 
