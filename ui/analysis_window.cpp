@@ -90,9 +90,11 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   ImportanceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ImportanceTable->verticalHeader()->setVisible(false);
   ImportanceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ImportanceTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  ImportanceTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   splitter->addWidget(chart_analysis);
   splitter->addWidget(ImportanceTable);
-  splitter->setSizes({460, 540});
+  splitter->setSizes({430, 570});
   layout->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
