@@ -269,13 +269,46 @@ TEST(RunRecordTest, MatchesOnlyTheSameInputs) {
   EXPECT_FALSE(record.Matches(topology_base, rates, 1e-7, 0, 8, true, 1e-3));
 }
 
-TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
+// The extended network from 0 to 8 with the built-in intensities.
+AnalysisInput ExtendedInput() {
   AnalysisInput input;
   std::copy(std::begin(node_rates), std::end(node_rates), input.rates);
   input.link_rate = link_rate;
   input.end = 8;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) input.matrix[r][c] = topology_extended[r][c];
+  input.matrix = topology_extended;
+  input.repair_speed = 1e-3;
+  return input;
+}
+
+TEST(AnalyseNetworkTest, ExtendedNetworkFigures) {
+  NetworkAnalysis out;
+  AnalyseNetwork(ExtendedInput(), {}, out);
+  EXPECT_EQ(out.path_count, 18);
+  EXPECT_EQ(out.item_count, 24);
+  EXPECT_EQ(out.node_count, 10);
+  EXPECT_EQ(out.link_count, 14);
+  EXPECT_NEAR(out.mttf, 5702.5837918682, 1e-8);
+  EXPECT_NEAR(out.mttf_repair, 16759.137026343, 1e-7);
+  EXPECT_NEAR(out.paths_mttf, 9348.21, 0.005);
+  ASSERT_EQ(out.items.size(), 24u);
+  for (std::size_t i = 1; i < out.items.size(); ++i)
+    EXPECT_GE(out.items[i - 1].perfect_mttf, out.items[i].perfect_mttf) << i;
+  for (const ItemFigures& f : out.items) {
+    EXPECT_GT(f.perfect_mttf, out.mttf);
+    EXPECT_GE(f.importance, 0.0);
+    EXPECT_LE(f.importance, 1.0);
+  }
+  ASSERT_FALSE(out.t.empty());
+  EXPECT_EQ(out.t.front(), 0.0);
+  EXPECT_DOUBLE_EQ(out.exact.front(), 1.0);
+  EXPECT_LT(out.exact.back(), 0.01);
+  EXPECT_GT(out.exact[out.exact.size() * 3 / 4], 0.01);  // not far beyond
+  for (std::size_t k = 0; k < out.t.size(); ++k)
+    EXPECT_LE(out.exact[k], out.independent[k] + 1e-15) << k;  // independence overstates
+}
+
+TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
+  AnalysisInput input = ExtendedInput();
   input.rates[4] = -1e-5;
   NetworkAnalysis out;
   EXPECT_THROW(AnalyseNetwork(input, {}, out), ENegativeRate);
@@ -285,16 +318,10 @@ TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
 }
 
 TEST(AnalyseNetworkTest, CancelsWhenAsked) {
-  AnalysisInput input;
-  std::copy(std::begin(node_rates), std::end(node_rates), input.rates);
-  input.link_rate = link_rate;
-  input.end = 8;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) input.matrix[r][c] = topology_extended[r][c];
   int calls = 0;
   NetworkAnalysis out;
   EXPECT_THROW(AnalyseNetwork(
-                   input, [&] { return ++calls < 3; }, out),
+                   ExtendedInput(), [&] { return ++calls < 3; }, out),
                ECalculationCancelled);
   EXPECT_EQ(calls, 3);
 }
