@@ -102,6 +102,8 @@ std::vector<std::pair<double, double>> ExactReliability::Rule(int perfect_item) 
   }
   const double first = FirstPanel();
   const double last = 46 / slowest;
+  // Intensities so small or so large that the time scale leaves the doubles.
+  if (!(first > 0 && std::isfinite(first) && std::isfinite(last))) throw EOverflow();
   std::vector<std::pair<double, double>> rule;
   constexpr int kParts = 2;
   for (double a = 0, b = first; a < last; a = b, b *= 2) {
@@ -185,7 +187,9 @@ double IndependentPathsMttf(const double* path_lambda, int count, const KeepGoin
     if (path_lambda[r] == 0) return kInfinity;
     sum += path_lambda[r];
   }
+  const double first = 0.1 / sum;
+  if (!(first > 0 && std::isfinite(first))) throw EOverflow();
   ProgressTicker ticker(keep_going, 16);
   return IntegrateToInfinity([&](double t) { return IndependentPathsR(path_lambda, count, t); },
-                             0.1 / sum, ticker);
+                             first, ticker);
 }

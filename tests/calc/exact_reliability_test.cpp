@@ -317,6 +317,16 @@ TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
   EXPECT_THROW(AnalyseNetwork(input, {}, out), ETooManyPaths);
 }
 
+TEST(AnalyseNetworkTest, IntensitiesBeyondTheTimeScaleAreAnOverflow) {
+  for (double rate : {1e-320, 1e308}) {
+    AnalysisInput input = ExtendedInput();
+    std::fill(std::begin(input.rates), std::end(input.rates), rate);
+    input.link_rate = rate;
+    NetworkAnalysis out;
+    EXPECT_THROW(AnalyseNetwork(input, {}, out), EOverflow) << rate;
+  }
+}
+
 TEST(AnalyseNetworkTest, CancelsWhenAsked) {
   int calls = 0;
   NetworkAnalysis out;

@@ -202,6 +202,23 @@ TEST_F(AnalysisWindowTest, ANetworkARunWouldRefuseGivesItsBox) {
   EXPECT_TRUE(boxes[0].text.startsWith("Отрицательная интенсивность отказа узла 4: -0.001"));
 }
 
+// Intensities of 0 on a path: it never fails, the means are infinite and no time is
+// left for the importance.
+TEST_F(AnalysisWindowTest, APathThatNeverFailsShowsInfinity) {
+  std::fill(std::begin(node_rates), std::end(node_rates), 0.0);
+  link_rate = 0;
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           EXPECT_EQ(w.text_exact_mttf->text(),
+                                     "∞ (есть путь, все элементы которого не отказывают)");
+                           EXPECT_TRUE(w.text_exact_mttf_repair->text().startsWith("∞ "));
+                           EXPECT_EQ(w.text_paths_mttf->text(), "∞");
+                           ASSERT_EQ(w.ImportanceTable->rowCount(), 7);
+                           EXPECT_EQ(w.ImportanceTable->item(0, 2)->text(), "—");
+                           EXPECT_EQ(w.ImportanceTable->item(0, 3)->text(), "∞");
+                         }));
+}
+
 // Numbers of the last run beside the exact ones while the network stays as it was run.
 TEST_F(AnalysisWindowTest, ShowsTheRunForTheSameNetworkOnly) {
   UseExtended();
