@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "calc/repair_speed.h"
 #include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
@@ -41,17 +42,10 @@ void TForm1::BindHandlers() {
   Bind(N4, &QAction::triggered, this, &TForm1::N4Click);
   Bind(action_network_scheme, &QAction::triggered, this, &TForm1::action_network_schemeClick);
   Bind(btnModeling, &QPushButton::clicked, this, &TForm1::btnModelingClick);
+  Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
 }
 
 namespace {
-
-// repair_speed is kept within 0.0001 to 0.005; the bounds themselves pass.
-void ClampRepairSpeed(double& repair_speed) {
-  if (repair_speed > 0.005)
-    repair_speed = 0.005;
-  else if (!(repair_speed >= 0.0001))
-    repair_speed = 0.0001;
-}
 
 constexpr int kNoLowerBound = std::numeric_limits<int>::min();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/run_record.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -26,10 +27,14 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void N4Click(TObject* Sender);
   void action_network_schemeClick(TObject* Sender);
   void btnModelingClick(TObject* Sender);
+  void action_exact_analysisClick(TObject* Sender);
 
  private:
   void BindHandlers();
   void SetUpChart();
+
+  // What the last successful run was made on, for the analysis window.
+  RunRecord last_run;
 };
 
 extern TForm1* Form1;

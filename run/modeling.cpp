@@ -50,6 +50,7 @@ void TForm1::btnModelingClick(TObject*) {
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
   saved_paths = paths;
+  last_run.Clear();
   {
     ProgressWindow progress(this, ntests, run_progress);
     Simulate(jstart, jend, ntests);
@@ -76,6 +77,8 @@ void TForm1::btnModelingClick(TObject*) {
     x = x + bar_step;
   }
 
+  last_run.Take(connectivity, node_rates, link_rate, jstart, jend, exp_repair, repair_speed,
+                ntests);
   button.Enable();
   UpdateData(0);
 }
