@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "calc/repair_speed.h"
 #include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
@@ -51,23 +52,17 @@ void TForm1::BindHandlers() {
   Bind(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   Bind(N3, &QAction::triggered, this, &TForm1::N3Click);
   Bind(N4, &QAction::triggered, this, &TForm1::N4Click);
+  Bind(action_network_scheme, &QAction::triggered, this, &TForm1::action_network_schemeClick);
   Bind(btnModeling, &QPushButton::clicked, this, &TForm1::btnModelingClick);
   Bind(action_open_network, &QAction::triggered, this, &TForm1::action_open_networkClick);
   Bind(action_save_network, &QAction::triggered, this, &TForm1::action_save_networkClick);
   Bind(action_save_chart, &QAction::triggered, this, &TForm1::action_save_chartClick);
   Bind(action_copy_results, &QAction::triggered, this, &TForm1::action_copy_resultsClick);
   Bind(action_copy_chart_image, &QAction::triggered, this, &TForm1::action_copy_chart_imageClick);
+  Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
 }
 
 namespace {
-
-// repair_speed is kept within 0.0001 to 0.005; the bounds themselves pass.
-void ClampRepairSpeed(double& repair_speed) {
-  if (repair_speed > 0.005)
-    repair_speed = 0.005;
-  else if (!(repair_speed >= 0.0001))
-    repair_speed = 0.0001;
-}
 
 constexpr int kNoLowerBound = std::numeric_limits<int>::min();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/run_record.h"
 #include "model/network_file.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
@@ -25,12 +26,14 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void Button1Click(TObject* Sender);
   void N3Click(TObject* Sender);
   void N4Click(TObject* Sender);
+  void action_network_schemeClick(TObject* Sender);
   void btnModelingClick(TObject* Sender);
   void action_open_networkClick(TObject* Sender);
   void action_save_networkClick(TObject* Sender);
   void action_save_chartClick(TObject* Sender);
   void action_copy_resultsClick(TObject* Sender);
   void action_copy_chart_imageClick(TObject* Sender);
+  void action_exact_analysisClick(TObject* Sender);
 
  private:
   void BindHandlers();
@@ -46,6 +49,9 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
 
   // "Копировать изображение" of the chart's context menu.
   QAction* action_copy_chart_image = nullptr;
+
+  // What the last successful run was made on, for the analysis window.
+  RunRecord last_run;
 };
 
 extern TForm1* Form1;

@@ -8,6 +8,7 @@
 #include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "ui/progress_window.h"
 
 namespace {
 
@@ -49,7 +50,11 @@ void TForm1::btnModelingClick(TObject*) {
   UpdateData(1);
   FindPaths(jstart, jend, connectivity, 1);
   saved_paths = paths;
-  Simulate(jstart, jend, ntests);
+  last_run.Clear();
+  {
+    ProgressWindow progress(this, ntests, run_progress);
+    Simulate(jstart, jend, ntests);
+  }
 
   TChartSeries* bars = bgChart->Series(0);
   TChartSeries* curve = bgChart->Series(1);
@@ -72,6 +77,8 @@ void TForm1::btnModelingClick(TObject*) {
     x = x + bar_step;
   }
 
+  last_run.Take(connectivity, node_rates, link_rate, jstart, jend, exp_repair, repair_speed,
+                ntests);
   button.Enable();
   UpdateData(0);
 }

@@ -1,6 +1,10 @@
 // The main menu's commands.
+#include <QScreen>
+#include <algorithm>
+
 #include "app/mfUnit.h"
 #include "ui/abfUnit.h"
+#include "ui/scheme_window.h"
 
 void TForm1::N3Click(TObject*) {
   Close();
@@ -8,4 +12,26 @@ void TForm1::N3Click(TObject*) {
 
 void TForm1::N4Click(TObject*) {
   form_about->ShowModal();
+}
+
+// One scheme window, raised when asked for again.
+void TForm1::action_network_schemeClick(TObject*) {
+  auto* scheme = findChild<Tform_scheme*>(QStringLiteral("form_scheme"));
+  if (!scheme) {
+    scheme = new Tform_scheme(this);
+    // Beside the main window, as far as the screen allows.
+    QRect place(frameGeometry().topRight() + QPoint(8, 0), scheme->size());
+    if (const QScreen* shown_on = screen()) {
+      const QRect free = shown_on->availableGeometry();
+      place.moveRight(std::min(place.right(), free.right()));
+      place.moveBottom(std::min(place.bottom(), free.bottom()));
+      place.moveTopLeft(
+          QPoint(std::max(place.left(), free.left()), std::max(place.top(), free.top())));
+    }
+    scheme->move(place.topLeft());
+  }
+  scheme->setWindowState(scheme->windowState() & ~Qt::WindowMinimized);
+  scheme->show();
+  scheme->raise();
+  scheme->activateWindow();
 }

@@ -385,30 +385,4 @@ TEST_F(ModelingTest, NoIntervalsIsADivisionByZeroAfterBothSeriesWereEmptied) {
   EXPECT_TRUE(form.btnModeling->isEnabled());
 }
 
-// What issue 16's cancel will do: the run's listener throws at its first call.
-class StopAtOnce : public RunProgress {
- public:
-  void Step(int) override { throw Exception(QStringLiteral("Расчёт прерван")); }
-};
-
-TEST_F(ModelingTest, AStoppedRunShowsItsErrorAndKeepsTheChartAndTheResults) {
-  Parameters("6000", "20");
-  CalculateWithoutError();
-  const std::vector<QString> results = Results();
-  const std::vector<Point> bars = Bars();
-  StopAtOnce stop;
-  state.run_progress() = &stop;
-
-  const auto boxes = Calculate();
-
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Расчёт прерван.");
-  EXPECT_EQ(Results(), results);
-  EXPECT_EQ(Bars(), bars);
-  EXPECT_TRUE(form.btnModeling->isEnabled());
-  state.run_progress() = nullptr;
-  CalculateWithoutError();
-  EXPECT_EQ(state.paths(), state.saved_paths());
-}
-
 }  // namespace

@@ -1,0 +1,3 @@
+#include "calc/progress.h"
+
+ECalculationCancelled::ECalculationCancelled() : Exception(QStringLiteral("Расчёт прерван")) {}

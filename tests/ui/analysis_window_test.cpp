@@ -1,0 +1,448 @@
+// The exact analysis window in the real main window: opened from the menu and its
+// shortcut, fed from the fields as typed, with and without a run for the network,
+// its Copy and Save; opening it leaves the main window's state and chart alone.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+
+#include "app/mfUnit.h"
+#include "platform/convert.h"
+#include "platform/crt.h"
+#include "tests/support/error_box_capture.h"
+#include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "ui/analysis_window.h"
+
+namespace {
+
+class AnalysisWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
+
+  static Tform_analysis* OpenWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String("form_analysis")
+               ? static_cast<Tform_analysis*>(modal)
+               : nullptr;
+  }
+
+  // Runs `open`; `inside` runs while the analysis window is up, then Esc closes it.
+  // Returns whether the window opened.
+  bool WithWindow(const std::function<void()>& open,
+                  const std::function<void(Tform_analysis&)>& inside) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      Tform_analysis* window = OpenWindow();
+      if (!window || !window->isVisible() || seen) return;
+      seen = true;
+      poll.stop();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      inside(*window);
+      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+      if (window->isVisible()) {
+        ADD_FAILURE() << "Esc left the window open";
+        window->close();
+      }
+    });
+    poll.start();
+    open();
+    QApplication::processEvents();
+    poll.stop();
+    EXPECT_EQ(OpenWindow(), nullptr) << "the window stayed open";
+    return seen;
+  }
+
+  // The shortcut works in the active main window, as a user presses it there.
+  void PressCtrlE() {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
+  }
+  void ChooseFromMenu() {
+    QMenuBar* bar = form.MainMenu1;
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(form.menu_analysis->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.menu_analysis));
+    QTest::mouseClick(form.menu_analysis, Qt::LeftButton, {},
+                      form.menu_analysis->actionGeometry(form.action_exact_analysis).center());
+  }
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+  }
+  void RunCalculation() { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }
+  void UseExtended() {
+    if (!form.CheckBox2->isChecked()) QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  }
+
+  SavedNetwork saved_network;
+  TForm1 form{nullptr};
+  TForm1Probe probe{form};
+};
+
+double SeriesSum() {
+  return node_rates[0] + node_rates[1] + node_rates[2] + node_rates[8] + 3 * link_rate;
+}
+
+TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
+  int opened = 0;
+  auto check = [&](Tform_analysis& w) {
+    ++opened;
+    EXPECT_EQ(w.windowTitle(), "Точный расчёт надёжности");
+    EXPECT_TRUE(w.isModal() || w.windowModality() == Qt::ApplicationModal);
+    EXPECT_EQ(w.text_summary->text(), "Узлы 0 → 8: путей 1, элементов 7 (узлов 4, связей 3)");
+    EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / SeriesSum(), 1e-12 / SeriesSum());
+    EXPECT_EQ(w.text_mc_tc->text(), "нет расчёта для этой сети, узлов и интенсивностей");
+    EXPECT_FALSE(w.text_mc_note->isVisible());
+    EXPECT_EQ(w.ImportanceTable->rowCount(), 7);
+  };
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, check));
+  EXPECT_TRUE(WithWindow([&] { ChooseFromMenu(); }, check));
+  EXPECT_EQ(opened, 2);
+}
+
+TEST_F(AnalysisWindowTest, CloseButtonClosesIt) {
+  bool opened = false;
+  QTimer::singleShot(50, [&] {
+    Tform_analysis* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    opened = true;
+    QTest::mouseClick(w->btn_close, Qt::LeftButton);
+  });
+  PressCtrlE();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+// The fields as typed, in either decimal separator, the intensity clamped as a run
+// clamps it; the calculation state keeps what the last transfer put there.
+TEST_F(AnalysisWindowTest, TakesTheFieldsAsTypedInEitherSeparator) {
+  const struct {
+    QChar separator;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{'.', "0.002", "0.002"},
+               {',', "0,002", "0,002"},
+               {',', "0,5", "0,005"},
+               {'.', "0", "0.0001"}};
+  for (const auto& c : cases) {
+    DecimalSeparator = c.separator;
+    Type(form.edit_repair_speed, QString::fromUtf8(c.typed));
+    Type(form.edit_jend, "2");
+    const bool opened = WithWindow(
+        [&] { PressCtrlE(); },
+        [&](Tform_analysis& w) {
+          EXPECT_TRUE(w.text_summary->text().startsWith("Узлы 0 → 2: путей 1")) << c.typed;
+          EXPECT_TRUE(w.text_exact_mttf_repair->text().endsWith(
+              QStringLiteral("(интенсивность восстановления %1)").arg(QString::fromUtf8(c.shown))))
+              << w.text_exact_mttf_repair->text().toStdString();
+          const double sum = node_rates[0] + node_rates[1] + node_rates[2] + 2 * link_rate;
+          EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / sum, 1e-12 / sum);
+          EXPECT_TRUE(w.text_exact_mttf->text().contains(c.separator));
+        });
+    EXPECT_TRUE(opened) << c.typed;
+    EXPECT_EQ(probe.jend(), 8);
+    EXPECT_EQ(probe.repair_speed(), 0.001);
+  }
+}
+
+TEST_F(AnalysisWindowTest, ABadFieldGivesTheConversionBoxAndNoWindow) {
+  const struct {
+    QLineEdit* edit;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {form.edit_repair_speed, "0.0.2", "'0.0.2' is not a valid floating point value"},
+      {form.edit_repair_speed, "0,002", "'0,002' is not a valid floating point value"},
+      {form.edit_jstart, "", "'' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    Type(c.edit, QString::fromUtf8(c.text));
+    std::vector<CapturedBox> boxes;
+    const bool opened =
+        WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); }, [](Tform_analysis&) {});
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(c.message)))
+        << boxes[0].text.toStdString();
+    form.UpdateData(0);  // the fields back as they were
+  }
+}
+
+TEST_F(AnalysisWindowTest, ANetworkARunWouldRefuseGivesItsBox) {
+  UseExtended();
+  node_rates[4] = -0.001;
+  std::vector<CapturedBox> boxes;
+  const bool opened =
+      WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); }, [](Tform_analysis&) {});
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("Отрицательная интенсивность отказа узла 4: -0.001"));
+}
+
+// Intensities of 0 on a path: it never fails, the means are infinite and no time is
+// left for the importance.
+TEST_F(AnalysisWindowTest, APathThatNeverFailsShowsInfinity) {
+  std::fill(std::begin(node_rates), std::end(node_rates), 0.0);
+  link_rate = 0;
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           EXPECT_EQ(w.text_exact_mttf->text(),
+                                     "∞ (есть путь, все элементы которого не отказывают)");
+                           EXPECT_TRUE(w.text_exact_mttf_repair->text().startsWith("∞ "));
+                           EXPECT_EQ(w.text_paths_mttf->text(), "∞");
+                           ASSERT_EQ(w.ImportanceTable->rowCount(), 7);
+                           EXPECT_EQ(w.ImportanceTable->item(0, 2)->text(), "—");
+                           EXPECT_EQ(w.ImportanceTable->item(0, 3)->text(), "∞");
+                         }));
+}
+
+// Numbers of the last run beside the exact ones while the network stays as it was run.
+TEST_F(AnalysisWindowTest, ShowsTheRunForTheSameNetworkOnly) {
+  UseExtended();
+  RunCalculation();
+  const double tc = probe.Tc();
+  auto with_run = [&](Tform_analysis& w) {
+    EXPECT_EQ(w.text_summary->text(), "Узлы 0 → 8: путей 18, элементов 24 (узлов 10, связей 14)");
+    EXPECT_TRUE(w.text_mc_tc->text().startsWith(FloatToStr(tc) + " ± "));
+    EXPECT_TRUE(w.text_mc_tc->text().endsWith(", опытов 6000"));
+    // The run's walk over the item list settles near 5066, the exact mean is 5702.58.
+    EXPECT_TRUE(w.text_exact_mttf->text().startsWith("5702.58379186"));
+    EXPECT_TRUE(w.text_mc_note->isVisible());
+    EXPECT_TRUE(w.text_mc_note->text().contains("первым элементам списка"));
+    QCustomPlot* chart = w.chart_analysis;
+    ASSERT_EQ(chart->graphCount(), 5);
+    EXPECT_EQ(chart->graph(0)->name(), "Точно");
+    EXPECT_EQ(chart->graph(1)->name(), "Независимые пути");
+    EXPECT_EQ(chart->graph(2)->name(), "Моделирование");
+    EXPECT_EQ(chart->legend->itemCount(), 3);
+    EXPECT_EQ(chart->graph(2)->data()->size(), 6001);
+    EXPECT_EQ(chart->xAxis->label(), "Время t");
+    EXPECT_EQ(chart->yAxis->label(), "Вероятность P(t)");
+    // The exact curve starts at 1 and has fallen below 0.01 before the axis ends.
+    EXPECT_DOUBLE_EQ(chart->graph(0)->data()->begin()->value, 1.0);
+    EXPECT_LT((chart->graph(0)->data()->end() - 1)->value, 0.01);
+    // The band holds the run's curve.
+    for (int k = 0; k < 6001; k += 500) {
+      const double run = (chart->graph(2)->data()->begin() + k)->value;
+      EXPECT_LE((chart->graph(3)->data()->begin() + k)->value, run);
+      EXPECT_GE((chart->graph(4)->data()->begin() + k)->value, run);
+    }
+  };
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, with_run));
+
+  auto without_run = [&](Tform_analysis& w) {
+    EXPECT_EQ(w.text_mc_tc->text(), "нет расчёта для этой сети, узлов и интенсивностей");
+    EXPECT_FALSE(w.text_mc_note->isVisible());
+    EXPECT_EQ(w.chart_analysis->graphCount(), 2);
+    EXPECT_EQ(w.chart_analysis->legend->itemCount(), 2);
+  };
+  // Back to the tree: another table.
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, without_run));
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, with_run));
+  // Restoration turned on after the run.
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, without_run));
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+  // Another end node typed.
+  Type(form.edit_jend, "9");
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, without_run));
+}
+
+TEST_F(AnalysisWindowTest, TheImportanceTableListsEveryItemLargestLastColumnFirst) {
+  UseExtended();
+  EXPECT_TRUE(WithWindow(
+      [&] { PressCtrlE(); },
+      [&](Tform_analysis& w) {
+        QTableWidget* table = w.ImportanceTable;
+        ASSERT_EQ(table->rowCount(), 24);
+        ASSERT_EQ(table->columnCount(), 4);
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Элемент");
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Интенсивность");
+        EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Значимость");
+        EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "Среднее время без отказов элемента");
+        double previous = INFINITY;
+        int nodes = 0;
+        for (int r = 0; r < 24; ++r) {
+          const double value = StrToFloat(table->item(r, 3)->text());
+          EXPECT_LE(value, previous) << r;
+          previous = value;
+          if (table->item(r, 0)->text().startsWith("узел ")) ++nodes;
+          EXPECT_GE(StrToFloat(table->item(r, 2)->text()), 0.0);
+        }
+        EXPECT_EQ(nodes, 10);
+        // Start and end node are in series with everything: the largest gain.
+        EXPECT_TRUE(table->item(0, 0)->text() == "узел 0" || table->item(0, 0)->text() == "узел 8");
+      }));
+}
+
+// The copied text, split into tab-separated fields.
+QStringList Field(const QString& text, const QString& name) {
+  for (const QString& line : text.split('\n'))
+    if (line.startsWith(name + '\t')) return line.split('\t');
+  return {};
+}
+
+TEST_F(AnalysisWindowTest, CopyPutsEveryFigureWithFullPrecisionOnTheClipboard) {
+  UseExtended();
+  RunCalculation();
+  QApplication::clipboard()->clear();
+  for (QChar separator : {QChar('.'), QChar(',')}) {
+    DecimalSeparator = separator;
+    form.UpdateData(0);  // the fields in the separator now in use
+    EXPECT_TRUE(
+        WithWindow([&] { PressCtrlE(); },
+                   [&](Tform_analysis& w) { QTest::mouseClick(w.btnCopy, Qt::LeftButton); }));
+    const QString text = QApplication::clipboard()->text();
+    const QStringList mttf = Field(text, "Точное среднее время без отказов");
+    ASSERT_EQ(mttf.size(), 2);
+    EXPECT_EQ(mttf[1].size(), 18);  // 17 digits and the separator
+    EXPECT_NEAR(StrToFloat(mttf[1]), 5702.58379186827, 1e-8);
+    EXPECT_TRUE(mttf[1].contains(separator));
+    EXPECT_EQ(Field(text, "Моделирование: Tc").value(1),
+              FloatToStrF(probe.Tc(), TFloatFormat::ffGeneral, 17, 0));
+    EXPECT_EQ(Field(text, "Опытов").value(1), "6000");
+    EXPECT_EQ(Field(text, "Элемент"), QStringList({"Элемент", "Интенсивность", "Значимость",
+                                                   "Среднее время без отказов элемента"}));
+    EXPECT_EQ(Field(text, "Время t").size(), 4);
+    EXPECT_EQ(text.count(QRegularExpression("^(узел|связь) ", QRegularExpression::MultilineOption)),
+              24);
+  }
+}
+
+// Saves through the real file dialog: the name typed, Enter pressed.
+void SaveAs(Tform_analysis& w, const QString& path) {
+  bool typed = false;
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+    typed = true;
+  });
+  QTest::mouseClick(w.btnSave, Qt::LeftButton);
+  EXPECT_TRUE(typed);
+}
+
+bool HasInk(const QImage& image) {
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      if (qGray(image.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
+  UseExtended();
+  RunCalculation();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString csv = dir.filePath("analysis.csv");
+  const QString png = dir.filePath("chart.png");
+  const QString pdf = dir.filePath("chart.pdf");
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           SaveAs(w, csv);
+                           SaveAs(w, png);
+                           SaveAs(w, pdf);
+                         }));
+
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  EXPECT_TRUE(lines.contains("Путей;18"));
+  EXPECT_TRUE(
+      lines.contains("Элемент;Интенсивность;Значимость;Среднее время без отказов элемента"));
+  EXPECT_TRUE(lines.contains("Время t;Точно;Независимые пути;Моделирование"));
+  const auto curve =
+      std::find(lines.begin(), lines.end(), "Время t;Точно;Независимые пути;Моделирование");
+  ASSERT_NE(curve, lines.end());
+  const QStringList first = (curve + 1)->split(';');
+  EXPECT_EQ(first, QStringList({"0", "1", "1", "1"}));
+
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(HasInk(image));
+
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, dir.filePath("page")});
+  ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+  EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(HasInk(page));
+}
+
+TEST_F(AnalysisWindowTest, AnUnwritableFileGivesAnErrorBox) {
+  std::vector<CapturedBox> boxes;
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           boxes =
+                               CaptureBoxes([&] { SaveAs(w, "/nonexistent-dir/analysis.csv"); });
+                         }));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("Не удалось записать файл «/nonexistent-dir/analysis.csv»"));
+}
+
+TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
+  UseExtended();
+  RunCalculation();
+  const QStringList texts{form.text_Tc->text(), form.text_Tmin->text(), form.text_Tmax->text(),
+                          form.text_Trep->text(), form.text_Kr->text()};
+  const double tc = probe.Tc();
+  const double tmax = probe.Tmax();
+  const std::uint32_t random_state = random_source.state();
+  std::vector<double> times(probe.trial_times(), probe.trial_times() + kMaxTrials);
+  const PathTable paths = probe.paths();
+  auto chart_points = [&] {
+    std::vector<double> values;
+    for (int s = 0; s < 2; ++s)
+      for (int k = 0; k < form.bgChart->Series(s)->Count(); ++k) {
+        values.push_back(form.bgChart->Series(s)->XValue(k));
+        values.push_back(form.bgChart->Series(s)->YValue(k));
+      }
+    return values;
+  };
+  const std::vector<double> chart_before = chart_points();
+  ASSERT_GT(chart_before.size(), 40u);
+
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); }, [](Tform_analysis&) {}));
+
+  EXPECT_EQ((QStringList{form.text_Tc->text(), form.text_Tmin->text(), form.text_Tmax->text(),
+                         form.text_Trep->text(), form.text_Kr->text()}),
+            texts);
+  EXPECT_EQ(probe.Tc(), tc);
+  EXPECT_EQ(probe.Tmax(), tmax);
+  EXPECT_EQ(random_source.state(), random_state);
+  EXPECT_TRUE(std::equal(times.begin(), times.end(), probe.trial_times()));
+  EXPECT_TRUE(probe.paths() == paths);
+  EXPECT_EQ(chart_points(), chart_before);
+  EXPECT_TRUE(connectivity == topology_extended);
+}
+
+}  // namespace

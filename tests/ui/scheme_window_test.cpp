@@ -1,0 +1,656 @@
+// The window "Схема сети" in the real main window: it follows every change of the
+// network, stores its edits as "Обновить" would, and the next run uses them.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "app/mfUnit.h"
+#include "model/network_events.h"
+#include "model/network_links.h"
+#include "platform/convert.h"
+#include "platform/crt.h"
+#include "platform/events.h"
+#include "tests/calc/calc_fixture.h"
+#include "tests/support/error_box_capture.h"
+#include "tests/support/printers.h"
+#include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/typing.h"
+#include "ui/scheme_window.h"
+
+namespace {
+
+// Runs `step` from the event loop every few milliseconds until it returns true: it
+// answers a menu or a dialog that an action opens and waits in.
+class Answer {
+ public:
+  explicit Answer(std::function<bool()> step) : step_(std::move(step)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (step_()) timer_.stop();
+    });
+    timer_.start(5);
+  }
+  bool Done() const { return !timer_.isActive(); }
+
+ private:
+  std::function<bool()> step_;
+  QTimer timer_;
+};
+
+// The run's own 145-path network between 0 and 9.
+const Matrix kOneTooMany =
+    Links({{0, 1}, {0, 3}, {0, 8}, {0, 9}, {1, 2}, {1, 4}, {1, 5}, {1, 9}, {2, 3}, {2, 6},
+           {2, 9}, {3, 5}, {3, 8}, {4, 6}, {4, 7}, {4, 8}, {4, 9}, {5, 7}, {7, 8}, {8, 9}});
+
+int RowOf(int a, int b) {
+  for (int r = 0; r < kPairCount; ++r)
+    if (PairAt(r).a == a && PairAt(r).b == b) return r;
+  return -1;
+}
+
+struct RunResult {
+  std::vector<QString> texts;
+  std::vector<double> bars;
+  double Tc = 0;
+};
+
+class SchemeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
+
+  // Ctrl+M in the main window, as a user opens it.
+  Tform_scheme* OpenScheme() {
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_M, Qt::ControlModifier);
+    auto* scheme = form.findChild<Tform_scheme*>(QStringLiteral("form_scheme"));
+    if (scheme) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(scheme));
+    }
+    return scheme;
+  }
+  void SetMatrix(const ConnMatrix& m) { connectivity = m; }
+
+  static const TSchemeView::Item* Find(Tform_scheme* scheme, const QString& name) {
+    for (const auto& item : scheme->scheme_view->Items())
+      if (item.name == name) return &item;
+    return nullptr;
+  }
+  static int LinkCount(Tform_scheme* scheme) {
+    const auto& items = scheme->scheme_view->Items();
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const auto& i) { return i.b >= 0; }));
+  }
+  static std::vector<QString> ListTexts(Tform_scheme* scheme) {
+    std::vector<QString> texts;
+    for (int i = 0; i < scheme->list_paths->count(); ++i)
+      texts.push_back(scheme->list_paths->item(i)->text());
+    return texts;
+  }
+  static void Click(Tform_scheme* scheme, QPoint at) {
+    QTest::mouseClick(scheme->scheme_view->viewport(), Qt::LeftButton, {}, at);
+  }
+  // A right click's context menu event at a point of the picture.
+  static void ContextMenuAt(Tform_scheme* scheme, QPoint at) {
+    QWidget* viewport = scheme->scheme_view->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+  }
+  // Opens the context menu at a point of the picture and clicks the entry with this text.
+  static void ChooseFromMenu(Tform_scheme* scheme, QPoint at, const QString& entry) {
+    Answer answer([&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return false;
+      for (QAction* action : menu->actions())
+        if (action->text() == entry) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+          return true;
+        }
+      ADD_FAILURE() << "no entry " << entry.toStdString();
+      menu->close();
+      return true;
+    });
+    ContextMenuAt(scheme, at);
+    EXPECT_TRUE(answer.Done());
+  }
+  static void ChooseFromNodeMenu(Tform_scheme* scheme, int node, const QString& entry) {
+    ChooseFromMenu(scheme, scheme->scheme_view->NodePoint(node), entry);
+  }
+  // The texts and enabled states of a link's context menu, closed unchosen.
+  static std::vector<std::pair<QString, bool>> LinkMenu(Tform_scheme* scheme, int a, int b) {
+    std::vector<std::pair<QString, bool>> entries;
+    Answer answer([&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return false;
+      for (QAction* action : menu->actions())
+        entries.push_back({action->text(), action->isEnabled()});
+      menu->close();
+      return true;
+    });
+    ContextMenuAt(scheme, scheme->scheme_view->LinkPoint(a, b));
+    EXPECT_TRUE(answer.Done());
+    return entries;
+  }
+
+  std::vector<CapturedBox> Calculate() {
+    return CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); });
+  }
+  RunResult SeededRun() {
+    random_source.seed(4242);
+    const auto boxes = Calculate();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+    RunResult result;
+    for (const TStaticText* t :
+         {form.text_Tc, form.text_Tmin, form.text_Tmax, form.text_Trep, form.text_Kr})
+      result.texts.push_back(t->Text());
+    result.bars.assign(state.bar_values(), state.bar_values() + state.nbars());
+    result.Tc = state.Tc();
+    return result;
+  }
+  // Types entries [a][b] and [b][a] into the grid of "Таблицы" and presses "Обновить".
+  void EditInGrid(int a, int b, int value) {
+    QApplication::setActiveWindow(&form);  // the keys go to the main window's grid
+    form.PageControl1->setCurrentIndex(1);
+    for (const auto& [r, c] : {std::pair{a, b}, std::pair{b, a}}) {
+      TStringGrid* grid = form.ConnectivityTable;
+      const QModelIndex index = grid->model()->index(r + 1, c + 1);
+      grid->scrollTo(index);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+      QTest::keyClicks(QApplication::focusWidget(), IntToStr(value));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.PageControl1->setCurrentIndex(0);
+  }
+
+  SavedNetwork saved_network_;  // put back after the window has gone
+  TForm1 form{nullptr};
+  TForm1Probe state{form};
+};
+
+TEST_F(SchemeWindowTest, OpensOnceBesideTheMainWindowWithoutBlockingARun) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  EXPECT_EQ(scheme->windowTitle(), "Схема сети");
+  EXPECT_TRUE(scheme->isVisible());
+  EXPECT_EQ(scheme->windowModality(), Qt::NonModal);
+
+  EXPECT_EQ(OpenScheme(), scheme);
+  scheme->close();
+  EXPECT_EQ(OpenScheme(), scheme);
+  EXPECT_EQ(form.findChildren<Tform_scheme*>().size(), 1);
+  EXPECT_TRUE(scheme->isVisible());
+  EXPECT_TRUE(scheme->isActiveWindow());
+
+  // The run goes on with the window open.
+  form.activateWindow();
+  EXPECT_TRUE(SeededRun().Tc > 0);
+}
+
+TEST_F(SchemeWindowTest, FollowsEverySourceOfChange) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  EXPECT_EQ(LinkCount(scheme), 9);
+  EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"0 → 1 → 2 → 8"});
+
+  // The topology switch, back and forth, with a path highlighted.
+  scheme->list_paths->setCurrentRow(0);
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  EXPECT_EQ(LinkCount(scheme), 14);
+  EXPECT_EQ(scheme->list_paths->count(), 18);
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  EXPECT_EQ(LinkCount(scheme), 9);
+  EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"0 → 1 → 2 → 8"});
+
+  // The start and end fields as typed.
+  TypeInto(form.edit_jend, "9");
+  EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"0 → 1 → 2 → 8 → 9"});
+  EXPECT_EQ(Find(scheme, "узел 9")->item->toolTip().left(17), "Узел 9, конечный:");
+  TypeInto(form.edit_jstart, "5");
+  EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"5 → 4 → 3 → 2 → 8 → 9"});
+  TypeInto(form.edit_jstart, "");
+  EXPECT_TRUE(ListTexts(scheme).empty());
+  EXPECT_EQ(scheme->text_paths->text(), "Начальный или конечный узел не задан");
+  TypeInto(form.edit_jstart, "0");
+
+  // A stored "Обновить".
+  EditInGrid(0, 9, 1);
+  EXPECT_EQ(LinkCount(scheme), 10);
+  EXPECT_NE(Find(scheme, "связь 0–9"), nullptr);
+  EXPECT_EQ(ListTexts(scheme), (std::vector<QString>{"0 → 1 → 2 → 8 → 9", "0 → 9"}));
+
+  // Tables written by another command, which then notifies.
+  SetMatrix(topology_extended);
+  node_rates[4] = 0.5;
+  NotifyNetworkChanged();
+  EXPECT_EQ(LinkCount(scheme), 14);
+  EXPECT_TRUE(Find(scheme, "узел 4")->item->toolTip().endsWith("0.5"));
+}
+
+TEST_F(SchemeWindowTest, DrawsWhatEachPairHoldsAndAClickChangesOnlyLinksOfZerosAndOnes) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  connectivity[0][5] = 1;  // one way, 0 -> 5
+  connectivity[2][8] = 2;  // not walked
+  connectivity[8][2] = 1;
+  connectivity[3][3] = 1;   // a loop mark
+  connectivity[6][7] = -1;  // 6 -> 7 not walked, 7 -> 6 walked
+  NotifyNetworkChanged();
+
+  const auto* one_way = Find(scheme, "связь 0–5");
+  ASSERT_NE(one_way, nullptr);
+  EXPECT_EQ(one_way->pen.style(), Qt::SolidLine);
+  EXPECT_FALSE(one_way->arrow_at_a);
+  EXPECT_TRUE(one_way->arrow_at_b);
+  const auto* two = Find(scheme, "связь 2–8");
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->pen.style(), Qt::DashLine);
+  EXPECT_EQ(two->item->toolTip(), "связь 2–8: [2][8] = 2, [8][2] = 1");
+  EXPECT_EQ(Find(scheme, "связь 6–7")->pen.style(), Qt::DashLine);
+  EXPECT_EQ(Find(scheme, "связь 0–1")->pen.style(), Qt::SolidLine);
+  EXPECT_FALSE(Find(scheme, "связь 0–1")->arrow_at_a || Find(scheme, "связь 0–1")->arrow_at_b);
+  EXPECT_EQ(Find(scheme, "узел 3")->item->childItems().size(), 2) << "number and loop";
+  EXPECT_EQ(Find(scheme, "узел 4")->item->childItems().size(), 1) << "number only";
+
+  const ConnMatrix before = connectivity;
+  int notified = 0;
+  QObject::connect(&network_events(), &NetworkEvents::changed, scheme, [&] { ++notified; });
+  for (const auto& [a, b] : {std::pair{0, 5}, std::pair{2, 8}, std::pair{6, 7}})
+    Click(scheme, scheme->scheme_view->LinkPoint(a, b));
+  Click(scheme, scheme->scheme_view->NodePoint(2));
+  Click(scheme, scheme->scheme_view->NodePoint(8));
+  EXPECT_EQ(before, connectivity);
+  EXPECT_EQ(notified, 0);
+  const int row_2_8 = RowOf(2, 8);
+  EXPECT_EQ(scheme->links_table->item(row_2_8, 0)->text(), "2–8");
+  EXPECT_EQ(scheme->links_table->item(row_2_8, 3)->text(), "не 0 и не 1: не проходится");
+  EXPECT_EQ(scheme->links_table->item(RowOf(0, 5), 3)->text(), "односторонняя 0 → 5");
+  EXPECT_EQ(scheme->links_table->item(RowOf(6, 7), 1)->text(), "-1");
+
+  // A link of zeros and ones goes with one click, stored and notified once.
+  Click(scheme, scheme->scheme_view->LinkPoint(0, 1));
+  EXPECT_EQ(connectivity[0][1], 0);
+  EXPECT_EQ(connectivity[1][0], 0);
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(Find(scheme, "связь 0–1"), nullptr);
+}
+
+TEST_F(SchemeWindowTest, HoveringShowsANodesIntensityAndALinksEntries) {
+  DecimalSeparator = QLatin1Char(',');
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  const auto hover = [&](QPoint at) {
+    QWidget* viewport = scheme->scheme_view->viewport();
+    QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(hover(scheme->scheme_view->NodePoint(3)), "Узел 3: интенсивность отказа 7,27992E-5");
+  EXPECT_EQ(hover(scheme->scheme_view->NodePoint(0)),
+            "Узел 0, начальный: интенсивность отказа 6,77718E-5");
+  EXPECT_EQ(hover(scheme->scheme_view->LinkPoint(2, 6)), "связь 2–6: [2][6] = 1, [6][2] = 1");
+  QToolTip::hideText();
+}
+
+TEST_F(SchemeWindowTest, LinkContextMenuSaysWhatThePairHolds) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  connectivity[2][8] = 2;
+  connectivity[0][5] = 1;
+  NotifyNetworkChanged();
+  using Entries = std::vector<std::pair<QString, bool>>;
+  const QString untouched = "Щелчок её не меняет: правка в «Таблицах»";
+  EXPECT_EQ(LinkMenu(scheme, 2, 8),
+            (Entries{{"Связь 2–8: [2][8] = 2, [8][2] = 1 (не 0 и не 1: не проходится)", false},
+                     {untouched, false}}));
+  EXPECT_EQ(LinkMenu(scheme, 0, 5),
+            (Entries{{"Связь 0–5: [0][5] = 1, [5][0] = 0 (односторонняя 0 → 5)", false},
+                     {untouched, false}}));
+  EXPECT_EQ(LinkMenu(scheme, 0, 1),
+            (Entries{{"Связь 0–1: [0][1] = 1, [1][0] = 1 (двусторонняя)", false},
+                     {"&Убрать связь", true}}));
+  EXPECT_EQ(connectivity[2][8], 2);
+  EXPECT_EQ(connectivity[0][1], 1) << "closing the menu changes nothing";
+
+  ChooseFromMenu(scheme, scheme->scheme_view->LinkPoint(0, 1), "&Убрать связь");
+  EXPECT_EQ(connectivity[0][1], 0);
+  EXPECT_EQ(connectivity[1][0], 0);
+}
+
+struct EditCase {
+  const char* name;
+  int a;
+  int b;
+  enum { kLink, kTwoNodes, kKeyboard } how;
+  int value;  // what both entries hold afterwards
+};
+
+const EditCase kEditCases[] = {
+    {"LinkClickRemoves", 1, 8, EditCase::kLink, 0},   {"TwoNodesAdd", 0, 5, EditCase::kTwoNodes, 1},
+    {"TwoNodesRemove", 8, 2, EditCase::kTwoNodes, 0}, {"SpaceAdds", 0, 8, EditCase::kKeyboard, 1},
+    {"SpaceRemoves", 2, 8, EditCase::kKeyboard, 0},
+};
+
+class SchemeEditTest : public SchemeWindowTest, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(SchemeEditTest, StoresBothEntriesAndTheNextRunUsesThem) {
+  const EditCase& c = GetParam();
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // the extended network
+  TypeInto(form.edit_ntests, "500");
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  int notified = 0;
+  QObject::connect(&network_events(), &NetworkEvents::changed, scheme, [&] { ++notified; });
+
+  switch (c.how) {
+    case EditCase::kLink:
+      Click(scheme, scheme->scheme_view->LinkPoint(c.a, c.b));
+      break;
+    case EditCase::kTwoNodes:
+      Click(scheme, scheme->scheme_view->NodePoint(c.a));
+      EXPECT_EQ(scheme->scheme_view->PickedNode(), c.a);
+      EXPECT_EQ(notified, 0);
+      Click(scheme, scheme->scheme_view->NodePoint(c.b));
+      EXPECT_EQ(scheme->scheme_view->PickedNode(), -1);
+      break;
+    case EditCase::kKeyboard: {
+      scheme->activateWindow();
+      scheme->links_table->setFocus();
+      const int row = RowOf(std::min(c.a, c.b), std::max(c.a, c.b));
+      // Down from the first row to the pair's row, then Space.
+      scheme->links_table->setCurrentCell(0, 0);
+      for (int r = 0; r < row; ++r) QTest::keyClick(scheme->links_table, Qt::Key_Down);
+      ASSERT_EQ(scheme->links_table->currentRow(), row);
+      QTest::keyClick(scheme->links_table, Qt::Key_Space);
+      EXPECT_EQ(scheme->links_table->currentRow(), row) << "the row stays current";
+      break;
+    }
+  }
+  EXPECT_EQ(connectivity[c.a][c.b], c.value);
+  EXPECT_EQ(connectivity[c.b][c.a], c.value);
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(
+      Find(scheme, QStringLiteral("связь %1–%2").arg(std::min(c.a, c.b)).arg(std::max(c.a, c.b))) !=
+          nullptr,
+      c.value == 1);
+
+  // "Таблицы" shows the edit when next shown.
+  form.PageControl1->setCurrentIndex(1);
+  EXPECT_EQ(form.ConnectivityTable->Cells(c.b + 1, c.a + 1), IntToStr(c.value));
+  EXPECT_EQ(form.ConnectivityTable->Cells(c.a + 1, c.b + 1), IntToStr(c.value));
+  form.PageControl1->setCurrentIndex(0);
+  const RunResult edited = SeededRun();
+
+  // The same edit typed into the grid of a fresh extended network.
+  SetMatrix(topology_extended);
+  NotifyNetworkChanged();
+  EditInGrid(c.a, c.b, c.value);
+  EXPECT_EQ(connectivity[c.a][c.b], c.value);
+  const RunResult typed = SeededRun();
+  EXPECT_EQ(edited.texts, typed.texts);
+  EXPECT_EQ(edited.bars, typed.bars);
+  EXPECT_EQ(edited.Tc, typed.Tc);
+
+  // And differs from the unedited network.
+  SetMatrix(topology_extended);
+  EXPECT_NE(SeededRun().Tc, edited.Tc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, SchemeEditTest, testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return info.param.name; });
+
+struct ListCase {
+  const char* name;
+  Matrix matrix;
+  const char* start;
+  const char* end;
+  bool too_many;
+};
+
+const ListCase kListCases[] = {
+    {"Tree", Copy(topology_base), "0", "8", false},
+    {"Extended", Copy(topology_extended), "0", "8", false},
+    {"ExtendedOtherPair", Copy(topology_extended), "9", "4", false},
+    {"OneWayAndTwo", With(With(Copy(topology_extended), 1, 8, 0), 7, 4, 2), "0", "8", false},
+    {"OneTooMany", kOneTooMany, "0", "9", true},
+};
+
+class SchemePathListTest : public SchemeWindowTest, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(SchemePathListTest, EqualsTheRunsPathTable) {
+  const ListCase& c = GetParam();
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  SetMatrix(c.matrix.cells);
+  NotifyNetworkChanged();
+  TypeInto(form.edit_jstart, c.start);
+  TypeInto(form.edit_jend, c.end);
+  TypeInto(form.edit_ntests, "50");
+  const std::vector<QString> listed = ListTexts(scheme);
+
+  form.activateWindow();
+  const auto boxes = Calculate();
+  const PathTable& table = c.too_many ? state.paths() : state.saved_paths();
+  std::vector<QString> run_rows;
+  for (int r = 0; r < kPathRows && table[r][0] != -1; ++r) run_rows.push_back(PathText(table[r]));
+  EXPECT_EQ(listed, run_rows);
+  EXPECT_FALSE(listed.empty());
+  if (c.too_many) {
+    EXPECT_EQ(listed.size(), 144u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Между выбранными узлами больше простых путей"));
+    EXPECT_EQ(scheme->text_paths->text(), "Путей больше 144: расчёт откажется. Первые 144:");
+  } else {
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(scheme->text_paths->text(),
+              QStringLiteral("Простых путей %1 → %2: %3").arg(c.start, c.end).arg(listed.size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, SchemePathListTest, testing::ValuesIn(kListCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SchemeWindowTest, ChoosingAPathHighlightsItsNodesAndLinks) {
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  scheme->activateWindow();
+  scheme->list_paths->setFocus();
+  QTest::keyClick(scheme->list_paths, Qt::Key_Down);
+  QTest::keyClick(scheme->list_paths, Qt::Key_Down);
+  const QString path = scheme->list_paths->currentItem()->text();
+  ASSERT_EQ(path, "0 → 1 → 2 → 8");
+  std::vector<QString> lit;
+  for (const auto& item : scheme->scheme_view->Items())
+    if (item.highlighted) lit.push_back(item.name);
+  EXPECT_EQ(lit, (std::vector<QString>{"узел 0", "узел 1", "узел 2", "узел 8", "связь 0–1",
+                                       "связь 1–2", "связь 2–8"}));
+
+  // Still chosen after a change that keeps the path; gone with it.
+  node_rates[5] = 1e-4;
+  NotifyNetworkChanged();
+  EXPECT_EQ(scheme->list_paths->currentItem()->text(), path);
+  EXPECT_TRUE(Find(scheme, "связь 1–2")->highlighted);
+  Click(scheme, scheme->scheme_view->LinkPoint(1, 2));
+  EXPECT_EQ(scheme->list_paths->currentItem(), nullptr);
+  for (const auto& item : scheme->scheme_view->Items()) EXPECT_FALSE(item.highlighted);
+}
+
+TEST_F(SchemeWindowTest, ContextMenuWritesTheStartAndEndFields) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  ChooseFromNodeMenu(scheme, 5, "&Начальный узел");
+  EXPECT_EQ(form.edit_jstart->Text(), "5");
+  ChooseFromNodeMenu(scheme, 7, "&Конечный узел");
+  EXPECT_EQ(form.edit_jend->Text(), "7");
+  EXPECT_EQ(ListTexts(scheme), std::vector<QString>{"5 → 4 → 3 → 2 → 6 → 7"});
+  EXPECT_TRUE(Find(scheme, "узел 5")->item->toolTip().startsWith("Узел 5, начальный:"));
+  EXPECT_TRUE(Find(scheme, "узел 7")->item->toolTip().startsWith("Узел 7, конечный:"));
+
+  // The run reads them as typed.
+  form.activateWindow();
+  TypeInto(form.edit_ntests, "50");
+  EXPECT_TRUE(Calculate().empty());
+  EXPECT_EQ(state.jstart(), 5);
+  EXPECT_EQ(state.jend(), 7);
+}
+
+struct RateCase {
+  const char* name;
+  char separator;
+  const char* typed;
+  double stored;    // NaN: refused
+  const char* box;  // the error box text, or nullptr
+};
+
+const RateCase kRateCases[] = {
+    {"Point", '.', "0.000123", 0.000123, nullptr},
+    {"Comma", ',', "1,5E-5", 1.5e-5, nullptr},
+    {"CommaRefusesPoint", ',', "0.5", NAN, "'0.5' is not a valid floating point value."},
+    {"NotANumber", '.', "abc", NAN, "'abc' is not a valid floating point value."},
+};
+
+class SchemeRateTest : public SchemeWindowTest, public testing::WithParamInterface<RateCase> {};
+
+TEST_P(SchemeRateTest, NodeIntensityThroughTheDialog) {
+  const RateCase& c = GetParam();
+  DecimalSeparator = QLatin1Char(c.separator);
+  node_rates[3] = 2.5e-5;
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  int notified = 0;
+  QObject::connect(&network_events(), &NetworkEvents::changed, scheme, [&] { ++notified; });
+
+  QString offered;
+  QString label;
+  Answer dialog([&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != "dialog_node_rate") return false;
+    offered = box->textValue();
+    label = box->labelText();
+    auto* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+  });
+  const auto boxes = CaptureBoxes([&] { ChooseFromNodeMenu(scheme, 3, "&Интенсивность отказа…"); });
+  ASSERT_TRUE(dialog.Done());
+  EXPECT_EQ(label, "Интенсивность отказа узла 3:");
+  EXPECT_EQ(offered, c.separator == ',' ? "2,5E-5" : "2.5E-5");
+  if (c.box) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.box);
+    EXPECT_EQ(node_rates[3], 2.5e-5);
+    EXPECT_EQ(notified, 0);
+  } else {
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(node_rates[3], c.stored);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(Find(scheme, "узел 3")->item->toolTip().endsWith(FloatToStr(c.stored)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, SchemeRateTest, testing::ValuesIn(kRateCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SchemeWindowTest, EveryNodeAndLinkHasAnAccessibleName) {
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(scheme->scheme_view);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->childCount(), 10 + 14);
+  std::vector<QString> names;
+  for (int i = 0; i < view->childCount(); ++i) {
+    QAccessibleInterface* child = view->child(i);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(view->indexOfChild(child), i);
+    EXPECT_EQ(child->parent(), view);
+    EXPECT_FALSE(child->rect().isEmpty());
+    names.push_back(child->text(QAccessible::Name));
+  }
+  for (int n = 0; n < kNodeCount; ++n) EXPECT_EQ(names[n], QStringLiteral("узел %1").arg(n));
+  EXPECT_EQ(names[10], "связь 0–1");
+  EXPECT_EQ(names[11], "связь 0–7");
+  EXPECT_EQ(names.back(), "связь 8–9");
+  EXPECT_TRUE(view->child(3)->text(QAccessible::Description).startsWith("Узел 3"));
+
+  // The links table names its rows.
+  EXPECT_EQ(scheme->links_table->item(0, 0)->data(Qt::AccessibleTextRole).toString(),
+            "связь 0–1: двусторонняя");
+  EXPECT_EQ(scheme->links_table->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
+            "связь 0–2: нет");
+}
+
+TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+
+  const QString png = dir.filePath("схема.png");
+  scheme->SaveImage(png);
+  QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(760, 780));
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+
+  // Through the button and its file dialog, the suffix from the chosen filter.
+  Answer save([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    dialog->selectNameFilter("SVG (*.svg)");
+    dialog->selectFile(dir.filePath("сеть"));
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+  });
+  EXPECT_TRUE(
+      CaptureBoxes([&] { QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton); }).empty());
+  ASSERT_TRUE(save.Done());
+  QFile svg(dir.filePath("сеть.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<title>Схема сети</title>"));
+  QSvgRenderer renderer(dir.filePath("сеть.svg"));
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, 380, 390));
+  // Drawn as the PNG is: the node 0 outline at the same place.
+  QImage drawn(760, 780, QImage::Format_ARGB32);
+  drawn.fill(Qt::white);
+  QPainter painter(&drawn);
+  renderer.render(&painter);
+  painter.end();
+  const QPoint node_0_edge(380, 2 * (180 - 135 - 16));
+  EXPECT_NE(drawn.pixelColor(node_0_edge), QColor(Qt::white));
+  EXPECT_NE(image.pixelColor(node_0_edge), QColor(Qt::white));
+
+  const QString nowhere = dir.filePath("нет/схема.png");
+  const auto boxes = CaptureBoxes([&] { HandleEvent([&] { scheme->SaveImage(nowhere); }); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Не удалось сохранить изображение в файл " + nowhere + ".");
+}
+
+}  // namespace

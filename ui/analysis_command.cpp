@@ -1,0 +1,34 @@
+// The menu command "Точный расчёт…": the network as it stands, the nodes and the
+// restoration intensity as typed, the last run when it was made on them.
+#include "app/mfUnit.h"
+#include "calc/repair_speed.h"
+#include "platform/convert.h"
+#include "ui/analysis_window.h"
+
+void TForm1::action_exact_analysisClick(TObject*) {
+  AnalysisInput input;
+  input.start = StrToInt(edit_jstart->Text());
+  input.end = StrToInt(edit_jend->Text());
+  input.repair_speed = StrToFloat(edit_repair_speed->Text());
+  ClampRepairSpeed(input.repair_speed);
+  input.matrix = connectivity;
+  for (int n = 0; n < kNodeCount; ++n) input.rates[n] = node_rates[n];
+  input.link_rate = link_rate;
+
+  NetworkAnalysis analysis;
+  AnalyseNetwork(input, {}, analysis);
+
+  RunFigures run;
+  const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,
+                                     exp_repair, input.repair_speed);
+  if (same) {
+    run.Tc = Tc;
+    run.ntests = last_run.ntests;
+    run.exp_repair = last_run.exp_repair;
+    run.times = trial_times;
+    run.interval = ConfidenceInterval95(trial_times, last_run.ntests);
+  }
+  Tform_analysis window(this);
+  window.ShowAnalysis(analysis, same ? &run : nullptr);
+  window.ShowModal();
+}

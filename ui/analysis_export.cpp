@@ -1,0 +1,121 @@
+// The analysis window's Copy and Save: all figures as text, the chart as an image.
+#include <qcustomplot.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/convert.h"
+#include "ui/analysis_window.h"
+
+namespace {
+
+QString Full(double value) {
+  if (std::isnan(value)) return QString();
+  if (std::isinf(value)) return QStringLiteral("∞");
+  return FloatToStrF(value, TFloatFormat::ffGeneral, 17, 0);
+}
+
+class EFileWrite : public Exception {
+ public:
+  explicit EFileWrite(const QString& path)
+      : Exception(QStringLiteral("Не удалось записать файл «%1»").arg(path)) {}
+};
+
+}  // namespace
+
+QString Tform_analysis::Report(QChar separator) const {
+  QString text;
+  auto line = [&](std::initializer_list<QString> fields) {
+    QStringList list(fields);
+    text += list.join(separator) + QLatin1Char('\n');
+  };
+  const NetworkAnalysis& a = analysis_;
+  line({QStringLiteral("Узел начала"), IntToStr(a.start)});
+  line({QStringLiteral("Узел конца"), IntToStr(a.end)});
+  line({QStringLiteral("Путей"), IntToStr(a.path_count)});
+  line({QStringLiteral("Элементов"), IntToStr(a.item_count)});
+  line({QStringLiteral("Узлов"), IntToStr(a.node_count)});
+  line({QStringLiteral("Связей"), IntToStr(a.link_count)});
+  line({QStringLiteral("Точное среднее время без отказов"), Full(a.mttf)});
+  line({QStringLiteral("Интенсивность восстановления"), Full(a.repair_speed)});
+  line({QStringLiteral("Точное среднее время без отказов с восстановлением"), Full(a.mttf_repair)});
+  line({QStringLiteral("Среднее время по независимым путям"), Full(a.paths_mttf)});
+  if (has_run_) {
+    line({QStringLiteral("Моделирование: Tc"), Full(run_.Tc)});
+    line({QStringLiteral("Полуширина 95 % интервала Tc"), Full(run_.interval.half_width)});
+    line({QStringLiteral("Опытов"), IntToStr(run_.ntests)});
+    line({QStringLiteral("Восстановление в расчёте"),
+          run_.exp_repair ? QStringLiteral("да") : QStringLiteral("нет")});
+  } else {
+    line({QStringLiteral("Моделирование"), QStringLiteral("нет расчёта для этой сети")});
+  }
+
+  text += QLatin1Char('\n');
+  line({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
+        QStringLiteral("Среднее время без отказов элемента")});
+  for (const ItemFigures& f : a.items)
+    line({ItemName(f.item), Full(f.item.rate), Full(f.importance), Full(f.perfect_mttf)});
+
+  text += QLatin1Char('\n');
+  QStringList header{QStringLiteral("Время t"), QStringLiteral("Точно"),
+                     QStringLiteral("Независимые пути")};
+  if (has_run_) header << QStringLiteral("Моделирование");
+  text += header.join(separator) + QLatin1Char('\n');
+  const double n = static_cast<double>(run_times_.size());
+  for (std::size_t k = 0; k < a.t.size(); ++k) {
+    QStringList row{Full(a.t[k]), Full(a.exact[k]), Full(a.independent[k])};
+    if (has_run_) {
+      const auto beyond =
+          run_times_.end() - std::upper_bound(run_times_.begin(), run_times_.end(), a.t[k]);
+      row << Full(static_cast<double>(beyond) / n);
+    }
+    text += row.join(separator) + QLatin1Char('\n');
+  }
+  return text;
+}
+
+void Tform_analysis::btnCopyClick(TObject*) {
+  QApplication::clipboard()->setText(Report(QLatin1Char('\t')));
+}
+
+void Tform_analysis::btnSaveClick(TObject*) {
+  const QString csv = QStringLiteral("Таблицы CSV (*.csv)");
+  const QString png = QStringLiteral("График PNG (*.png)");
+  const QString pdf = QStringLiteral("График PDF (*.pdf)");
+  QFileDialog dialog(this, QStringLiteral("Сохранить результаты анализа"));
+  dialog.setObjectName(QStringLiteral("dialog_save_analysis"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({csv, png, pdf});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+
+  QString path = dialog.selectedFiles().front();
+  QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("csv") && suffix != QLatin1String("png") &&
+      suffix != QLatin1String("pdf")) {
+    const QString filter = dialog.selectedNameFilter();
+    suffix = filter == png   ? QStringLiteral("png")
+             : filter == pdf ? QStringLiteral("pdf")
+                             : QStringLiteral("csv");
+    path += QLatin1Char('.') + suffix;
+  }
+
+  bool written = false;
+  if (suffix == QLatin1String("png")) {
+    written = chart_analysis->savePng(path);
+  } else if (suffix == QLatin1String("pdf")) {
+    written = chart_analysis->savePdf(path);
+  } else {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      const QByteArray bytes = Report(QLatin1Char(';')).toUtf8();
+      written = file.write(bytes) == bytes.size() && file.flush();
+    }
+  }
+  if (!written) throw EFileWrite(path);
+}

@@ -1,0 +1,257 @@
+#include "ui/analysis_window.h"
+
+#include <qcustomplot.h>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/convert.h"
+#include "platform/events.h"
+
+namespace {
+
+const QString kInfinity = QStringLiteral("∞");
+
+QString Number(double value) {
+  if (std::isnan(value)) return QStringLiteral("—");
+  if (std::isinf(value)) return kInfinity;
+  return FloatToStr(value);
+}
+
+TStaticText* Field(QWidget* parent, const char* name, const QString& accessible) {
+  auto* field = new TStaticText(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setAccessibleName(accessible);
+  field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return field;
+}
+
+TButton* Button(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new TButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("…")));
+  return button;
+}
+
+}  // namespace
+
+QString ItemName(const FailureItem& item) {
+  if (item.kind == kNodeItem) return QStringLiteral("узел %1").arg(item.node);
+  return QStringLiteral("связь %1-%2").arg(item.node).arg(item.node2);
+}
+
+Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
+  setObjectName(QStringLiteral("form_analysis"));
+  setWindowFlags(Qt::Dialog);
+  setWindowTitle(QStringLiteral("Точный расчёт надёжности"));
+  SetPosition(TPosition::poDesktopCenter);
+  resize(1000, 700);
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* layout = new QVBoxLayout(central);
+
+  auto* figures = new QFormLayout;
+  text_summary = Field(central, "text_summary", QStringLiteral("Сеть"));
+  text_exact_mttf = Field(central, "text_exact_mttf", QStringLiteral("Точное среднее время"));
+  text_exact_mttf_repair = Field(central, "text_exact_mttf_repair",
+                                 QStringLiteral("Точное среднее время с восстановлением"));
+  text_paths_mttf =
+      Field(central, "text_paths_mttf", QStringLiteral("Среднее время по независимым путям"));
+  text_mc_tc = Field(central, "text_mc_tc", QStringLiteral("Моделирование"));
+  text_mc_note = Field(central, "text_mc_note", QStringLiteral("Расхождение"));
+  text_mc_note->setWordWrap(true);
+  figures->addRow(QStringLiteral("Сеть:"), text_summary);
+  figures->addRow(QStringLiteral("Точное среднее время без отказов (без восстановления):"),
+                  text_exact_mttf);
+  figures->addRow(QStringLiteral("Точное среднее время без отказов с восстановлением:"),
+                  text_exact_mttf_repair);
+  figures->addRow(QStringLiteral("Среднее время по независимым путям (кривая графика):"),
+                  text_paths_mttf);
+  figures->addRow(QStringLiteral("Моделирование, Tc ± 95 %:"), text_mc_tc);
+  layout->addLayout(figures);
+  layout->addWidget(text_mc_note);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, central);
+  chart_analysis = new QCustomPlot(splitter);
+  chart_analysis->setObjectName(QStringLiteral("chart_analysis"));
+  chart_analysis->setAccessibleName(QStringLiteral("График вероятности безотказной работы"));
+  ImportanceTable = new QTableWidget(0, 4, splitter);
+  ImportanceTable->setObjectName(QStringLiteral("ImportanceTable"));
+  ImportanceTable->setAccessibleName(QStringLiteral("Значимость элементов"));
+  ImportanceTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
+       QStringLiteral("Среднее время без отказов элемента")});
+  ImportanceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ImportanceTable->verticalHeader()->setVisible(false);
+  ImportanceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ImportanceTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  ImportanceTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  splitter->addWidget(chart_analysis);
+  splitter->addWidget(ImportanceTable);
+  splitter->setSizes({430, 570});
+  layout->addWidget(splitter, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btnCopy = Button(central, "btnCopy", QStringLiteral("Копировать"));
+  btnSave = Button(central, "btnSave", QStringLiteral("Сохранить…"));
+  btn_close = Button(central, "btn_close", QStringLiteral("Закрыть"));
+  buttons->addWidget(btnCopy);
+  buttons->addWidget(btnSave);
+  buttons->addStretch(1);
+  buttons->addWidget(btn_close);
+  layout->addLayout(buttons);
+
+  Bind(btnCopy, &QPushButton::clicked, this, &Tform_analysis::btnCopyClick);
+  Bind(btnSave, &QPushButton::clicked, this, &Tform_analysis::btnSaveClick);
+  Bind(btn_close, &QPushButton::clicked, this, &Tform_analysis::btn_closeClick);
+  btn_close->setDefault(true);
+  btn_close->setFocus();
+}
+
+void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run) {
+  analysis_ = analysis;
+  has_run_ = run != nullptr;
+  run_times_.clear();
+  if (run) {
+    run_ = *run;
+    run_times_.assign(run->times, run->times + run->ntests);
+    std::sort(run_times_.begin(), run_times_.end());
+  }
+  const NetworkAnalysis& a = analysis_;
+  text_summary->setText(QStringLiteral("Узлы %1 → %2: путей %3, элементов %4 (узлов %5, связей %6)")
+                            .arg(a.start)
+                            .arg(a.end)
+                            .arg(a.path_count)
+                            .arg(a.item_count)
+                            .arg(a.node_count)
+                            .arg(a.link_count));
+  const QString never = QStringLiteral(" (есть путь, все элементы которого не отказывают)");
+  text_exact_mttf->setText(Number(a.mttf) + (std::isinf(a.mttf) ? never : QString()));
+  text_exact_mttf_repair->setText(
+      QStringLiteral("%1 (интенсивность восстановления %2)")
+          .arg(Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString()),
+               FloatToStr(a.repair_speed)));
+  text_paths_mttf->setText(Number(a.paths_mttf));
+
+  text_mc_note->clear();
+  if (!has_run_) {
+    text_mc_tc->setText(QStringLiteral("нет расчёта для этой сети, узлов и интенсивностей"));
+  } else {
+    const double hw = run_.interval.half_width;
+    text_mc_tc->setText(QStringLiteral("%1 ± %2, опытов %3")
+                            .arg(FloatToStr(run_.Tc),
+                                 std::isnan(hw) ? QStringLiteral("—")
+                                                : FloatToStrF(hw, TFloatFormat::ffFixed, 15, 2))
+                            .arg(run_.ntests));
+    const double exact = run_.exp_repair ? a.mttf_repair : a.mttf;
+    if (!std::isnan(hw) && !(std::fabs(exact - run_.Tc) <= hw))
+      text_mc_note->setText(
+          QStringLiteral("Точное значение лежит вне интервала моделирования. Моделирование "
+                         "выбирает отказавший элемент, обходя список элементов с его начала, "
+                         "поэтому первым элементам списка достаётся больше их доли "
+                         "интенсивности отказов, и оценка Tc сходится не к точному значению. "
+                         "(Кроме того, примерно один расчёт из двадцати выходит за 95 % "
+                         "интервал случайно.)"));
+  }
+  text_mc_note->setVisible(!text_mc_note->text().isEmpty());
+  FillChart();
+  FillTable();
+}
+
+void Tform_analysis::FillChart() {
+  QCustomPlot* chart = chart_analysis;
+  chart->clearGraphs();
+  chart->legend->setVisible(true);
+  chart->xAxis->setLabel(QStringLiteral("Время t"));
+  chart->yAxis->setLabel(QStringLiteral("Вероятность P(t)"));
+  const QVector<double> t(analysis_.t.begin(), analysis_.t.end());
+
+  QCPGraph* exact = chart->addGraph();
+  exact->setName(QStringLiteral("Точно"));
+  exact->setPen(QPen(QColor(0, 90, 200), 2));
+  exact->setData(t, QVector<double>(analysis_.exact.begin(), analysis_.exact.end()), true);
+
+  QCPGraph* paths = chart->addGraph();
+  paths->setName(QStringLiteral("Независимые пути"));
+  paths->setPen(QPen(QColor(220, 120, 0), 2, Qt::DashLine));
+  paths->setData(t, QVector<double>(analysis_.independent.begin(), analysis_.independent.end()),
+                 true);
+
+  double end = t.isEmpty() ? 1 : t.back();
+  if (has_run_ && !run_times_.empty()) {
+    // The share of trials lasting beyond t, a step at each failure time, and the
+    // Dvoretzky-Kiefer-Wolfowitz band of 95 %.
+    const int n = static_cast<int>(run_times_.size());
+    const double band = std::sqrt(std::log(2 / 0.05) / (2.0 * n));
+    QVector<double> x{0};
+    QVector<double> share{1};
+    for (int k = 0; k < n; ++k) {
+      x.push_back(run_times_[k]);
+      share.push_back(double(n - k - 1) / n);
+    }
+    QVector<double> low;
+    QVector<double> high;
+    for (double s : share) {
+      low.push_back(std::max(0.0, s - band));
+      high.push_back(std::min(1.0, s + band));
+    }
+    QCPGraph* run = chart->addGraph();
+    run->setName(QStringLiteral("Моделирование"));
+    run->setLineStyle(QCPGraph::lsStepLeft);
+    run->setPen(QPen(QColor(0, 150, 60), 1.5));
+    run->setData(x, share, true);
+    QCPGraph* lower = chart->addGraph();
+    lower->setName(QStringLiteral("Моделирование, нижняя граница 95 %"));
+    lower->setLineStyle(QCPGraph::lsStepLeft);
+    lower->setPen(QPen(QColor(0, 150, 60, 90)));
+    lower->setData(x, low, true);
+    QCPGraph* upper = chart->addGraph();
+    upper->setName(QStringLiteral("Моделирование, верхняя граница 95 %"));
+    upper->setLineStyle(QCPGraph::lsStepLeft);
+    upper->setPen(QPen(QColor(0, 150, 60, 90)));
+    upper->setBrush(QColor(0, 150, 60, 40));
+    upper->setChannelFillGraph(lower);
+    upper->setData(x, high, true);
+    lower->removeFromLegend();
+    upper->removeFromLegend();
+    // Beyond where the run's share falls below 0.01 as well.
+    end = std::max(end, 1.25 * run_times_[std::min(n - 1, int(0.99 * n))]);
+  }
+  chart->xAxis->setRange(0, end);
+  chart->yAxis->setRange(0, 1.05);
+  chart->replot();
+}
+
+void Tform_analysis::FillTable() {
+  ImportanceTable->setRowCount(static_cast<int>(analysis_.items.size()));
+  int row = 0;
+  for (const ItemFigures& f : analysis_.items) {
+    const QString cells[] = {ItemName(f.item), Number(f.item.rate), Number(f.importance),
+                             Number(f.perfect_mttf)};
+    for (int c = 0; c < 4; ++c) {
+      auto* cell = new QTableWidgetItem(cells[c]);
+      if (c > 0) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      ImportanceTable->setItem(row, c, cell);
+    }
+    ++row;
+  }
+}
+
+// Esc closes the window as a dialog's Esc does, wherever the focus is in it.
+void Tform_analysis::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Close();
+    return;
+  }
+  TForm::keyPressEvent(event);
+}
+
+void Tform_analysis::btn_closeClick(TObject*) {
+  Close();
+}
