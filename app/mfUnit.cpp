@@ -6,9 +6,18 @@
 #include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "platform/error_focus.h"
 #include "platform/events.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The parameter band, the tabs and a chart that can still be read fit at this size.
+constexpr int kMinimumWidth = 609;
+constexpr int kMinimumHeight = 428;
+
+}  // namespace
 
 TForm1::TForm1(QWidget* owner) : TForm(owner) {
   setupUi(this);
@@ -17,7 +26,10 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   addActions({action_open_network, action_save_network, action_copy_results, N3,
               action_exact_analysis, action_network_scheme, N4});
   btnModeling->setFocus();  // the first control in the tab order
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
   SetUpChart();
+  SetUpContextMenus();
+  SetUpToolTips();
   BindHandlers();
 
   jstart = 0;
@@ -42,6 +54,11 @@ void TForm1::BindHandlers() {
   Bind(N4, &QAction::triggered, this, &TForm1::N4Click);
   Bind(action_network_scheme, &QAction::triggered, this, &TForm1::action_network_schemeClick);
   Bind(btnModeling, &QPushButton::clicked, this, &TForm1::btnModelingClick);
+  Bind(action_open_network, &QAction::triggered, this, &TForm1::action_open_networkClick);
+  Bind(action_save_network, &QAction::triggered, this, &TForm1::action_save_networkClick);
+  Bind(action_save_chart, &QAction::triggered, this, &TForm1::action_save_chartClick);
+  Bind(action_copy_results, &QAction::triggered, this, &TForm1::action_copy_resultsClick);
+  Bind(action_copy_chart_image, &QAction::triggered, this, &TForm1::action_copy_chart_imageClick);
   Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
 }
 
@@ -63,14 +80,25 @@ int CheckedCount(const QString& text, int low, int high, const char* what) {
 
 }  // namespace
 
+void TForm1::ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
+                                    double& restoration_intensity) {
+  FocusOnError focus;
+  focus.Set(edit_jstart);
+  start = StrToInt(edit_jstart->Text());
+  focus.Set(edit_jend);
+  end = StrToInt(edit_jend->Text());
+  focus.Set(edit_ntests);
+  trials = CheckedCount(edit_ntests->Text(), kNoLowerBound, kMaxTrials, "количество опытов");
+  focus.Set(edit_nbars);
+  intervals = CheckedCount(edit_nbars->Text(), 0, kMaxBars - 1, "количество интервалов");
+  focus.Set(edit_repair_speed);
+  restoration_intensity = StrToFloat(edit_repair_speed->Text());
+  ClampRepairSpeed(restoration_intensity);
+}
+
 void TForm1::UpdateData(int read) {
   if (read) {
-    jstart = StrToInt(edit_jstart->Text());
-    jend = StrToInt(edit_jend->Text());
-    ntests = CheckedCount(edit_ntests->Text(), kNoLowerBound, kMaxTrials, "количество опытов");
-    nbars = CheckedCount(edit_nbars->Text(), 0, kMaxBars - 1, "количество интервалов");
-    repair_speed = StrToFloat(edit_repair_speed->Text());
-    ClampRepairSpeed(repair_speed);
+    ConvertParameterFields(jstart, jend, ntests, nbars, repair_speed);
     return;
   }
   edit_jstart->setText(IntToStr(jstart));

@@ -4,6 +4,7 @@
 
 #include "calc/calculation.h"
 #include "calc/run_record.h"
+#include "model/network_file.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -27,11 +28,27 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void N4Click(TObject* Sender);
   void action_network_schemeClick(TObject* Sender);
   void btnModelingClick(TObject* Sender);
+  void action_open_networkClick(TObject* Sender);
+  void action_save_networkClick(TObject* Sender);
+  void action_save_chartClick(TObject* Sender);
+  void action_copy_resultsClick(TObject* Sender);
+  void action_copy_chart_imageClick(TObject* Sender);
   void action_exact_analysisClick(TObject* Sender);
 
  private:
   void BindHandlers();
   void SetUpChart();
+  void SetUpContextMenus();
+  void SetUpToolTips();
+  // The read transfer's conversions and checks of the parameter fields, each value
+  // stored into its reference as soon as it converts.
+  void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
+                              double& restoration_intensity);
+  NetworkFile CurrentNetworkFile();
+  void ApplyNetworkFile(const NetworkFile& file);
+
+  // "Копировать изображение" of the chart's context menu.
+  QAction* action_copy_chart_image = nullptr;
 
   // What the last successful run was made on, for the analysis window.
   RunRecord last_run;

@@ -1,5 +1,7 @@
 #include "platform/chart.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -188,6 +190,35 @@ void TChartSeries::Rescale() {
     mark_arrows_[i]->end->setCoords(Key(points_[i].x), Value(points_[i].y));
 }
 
+namespace {
+
+QRectF MarkBox(const QCPItemText* text) {
+  return QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()).normalized();
+}
+
+}  // namespace
+
+// A mark takes its text box and the column below it down to its point, where its
+// arrow runs.
+void TChartSeries::HideOverlappingMarks() {
+  std::vector<QRectF> kept;
+  for (std::size_t i = 0; i < mark_texts_.size(); ++i) {
+    QCPItemText* text = mark_texts_[i];
+    if (!text->visible()) continue;
+    const QRectF box = MarkBox(text);
+    const QRectF arrow =
+        QRectF(mark_arrows_[i]->start->pixelPosition(), mark_arrows_[i]->end->pixelPosition())
+            .normalized();
+    const QRectF taken = box.united(arrow).adjusted(-1, -1, 1, 1);
+    const bool overlaps = std::any_of(kept.begin(), kept.end(), [&taken](const QRectF& other) {
+      return taken.intersects(other);
+    });
+    text->setVisible(!overlaps);
+    mark_arrows_[i]->setVisible(!overlaps);
+    if (!overlaps) kept.push_back(taken);
+  }
+}
+
 // --- bars ---
 
 TBarSeries::TBarSeries(TChart* chart)
@@ -208,6 +239,34 @@ void TBarSeries::Prepare() {
   TChartSeries::Prepare();
   if (Count() > 0)
     Bars()->setWidth(Bars()->keyAxis()->range().size() / Count() * width_percent_ / 100.0);
+}
+
+void TBarSeries::Arrange() {
+  const QCPAxis* keys = Bars()->keyAxis();
+  const double pixels = std::abs(keys->coordToPixel(Bars()->width()) - keys->coordToPixel(0));
+  Bars()->setPen(pixels < kMinOutlinedBarPixels ? QPen(Qt::NoPen) : QPen(Qt::black));
+  HideOverlappingMarks();
+}
+
+QString TBarSeries::ToolTipAt(const QPointF& pixel) const {
+  if (!tooltip_) return QString();
+  const QCPAxis* keys = Bars()->keyAxis();
+  const QCPAxis* values = Bars()->valueAxis();
+  const double half = std::abs(keys->coordToPixel(Bars()->width()) - keys->coordToPixel(0)) / 2;
+  const QSharedPointer<QCPBarsDataContainer> data = Bars()->data();
+  for (int i = 0; i < Count() && i < data->size(); ++i) {
+    const QCPBarsData& point = *data->at(i);  // as drawn, the axes' scales applied
+    const double x = keys->coordToPixel(point.key);
+    const QRectF bar(QPointF(x - half, values->coordToPixel(point.value)),
+                     QPointF(x + half, values->coordToPixel(0)));
+    const QCPItemText* mark = i < static_cast<int>(MarkItems().size())
+                                  ? MarkItems()[static_cast<std::size_t>(i)]
+                                  : nullptr;
+    if (bar.normalized().contains(pixel) ||
+        (mark && mark->visible() && MarkBox(mark).contains(pixel)))
+      return tooltip_(i);
+  }
+  return QString();
 }
 
 void TBarSeries::SetData(const QVector<double>& keys, const QVector<double>& values) {
@@ -322,6 +381,7 @@ TChart::TChart(QWidget* parent)
       top_(this, xAxis2),
       right_(this, yAxis2) {
   connect(this, &QCustomPlot::beforeReplot, this, &TChart::PrepareForPaint);
+  connect(this, &QCustomPlot::afterLayout, this, &TChart::ArrangeAfterLayout);
 }
 
 TChart::~TChart() = default;
@@ -372,6 +432,23 @@ void TChart::SetTitle(const QString& title) {
 void TChart::resizeEvent(QResizeEvent* event) {
   if (event->size().isEmpty()) return;
   QCustomPlot::resizeEvent(event);
+}
+
+bool TChart::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QCustomPlot::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QString text;
+  for (const auto& series : series_)
+    if (text.isEmpty()) text = series->ToolTipAt(help->pos());
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
+  return true;
+}
+
+void TChart::ArrangeAfterLayout() {
+  for (const auto& series : series_) series->Arrange();
 }
 
 void TChart::Invalidate() {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,10 @@ class TChartSeries {
   virtual void Prepare();
   // Draws the points again after an axis changed its scale.
   void Rescale();
+  // Brings what depends on pixel sizes up to date, once the chart is laid out.
+  virtual void Arrange() {}
+  // The tooltip of what is drawn at that pixel; empty when nothing is.
+  virtual QString ToolTipAt(const QPointF&) const { return QString(); }
 
  protected:
   TChart* Chart() const { return chart_; }
@@ -88,6 +93,8 @@ class TChartSeries {
   virtual void SetData(const QVector<double>& keys, const QVector<double>& values) = 0;
   virtual void AppendData(double x, double y) = 0;
   virtual void ApplyColor() = 0;
+  // Of the marks shown, hides each one that would overlap a mark kept left of it.
+  void HideOverlappingMarks();
 
  private:
   static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
@@ -118,7 +125,14 @@ class TBarSeries : public TChartSeries {
   void SetBarWidthPercent(int percent) { width_percent_ = percent; }
   // A vertical gradient in every bar, light at the top.
   void SetGradient(bool on);
+  // The text shown when the pointer rests on a bar or its mark, from the bar's index.
+  void SetPointToolTip(std::function<QString(int)> tooltip) { tooltip_ = std::move(tooltip); }
   void Prepare() override;
+  // Bars narrower than kMinOutlinedBarPixels lose their outline; marks that would
+  // overlap are left out.
+  void Arrange() override;
+  QString ToolTipAt(const QPointF& pixel) const override;
+  static constexpr double kMinOutlinedBarPixels = 3.0;
 
  protected:
   void SetData(const QVector<double>& keys, const QVector<double>& values) override;
@@ -128,6 +142,7 @@ class TBarSeries : public TChartSeries {
  private:
   int width_percent_ = 70;
   bool gradient_ = false;
+  std::function<QString(int)> tooltip_;
 };
 
 // A line through the points in x order, without point markers.
@@ -219,9 +234,11 @@ class TChart : public QCustomPlot {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void PrepareForPaint();
+  void ArrangeAfterLayout();
 
   std::vector<std::unique_ptr<TChartSeries>> series_;
   TChartAxis bottom_;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "platform/crt.h"
+#include "platform/error_focus.h"
 #include "platform/errors.h"
 
 QString TitleFromExecutable(const QString& path) {
@@ -33,6 +34,7 @@ void ShowException(const Exception& error) {
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+  FocusFailedControl();
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// The default error display: a modal box with an error icon and one OK button.
+// The default error display: a modal box with an error icon and one OK button; once
+// it has closed, the control the error is about gets the focus (platform/error_focus.h).
 #pragma once
 
 #include <QString>

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "platform/error_box.h"
+#include "platform/error_focus.h"
 #include "platform/errors.h"
 
 template <class Action>
 void HandleEvent(Action&& action) {
+  ForgetErrorFocus();
   try {
     std::forward<Action>(action)();
   } catch (const Exception& error) {

@@ -114,9 +114,13 @@ class TCheckBox : public QCheckBox {
   bool Checked() const { return isChecked(); }
 };
 
+// Enter or Return on the focused button presses it, as Space does.
 class TButton : public QPushButton {
   Q_OBJECT
  public:
   using QPushButton::QPushButton;
   bool Enabled() const { return isEnabled(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,7 +1,10 @@
 #include "platform/grid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -24,6 +27,9 @@ class CellDelegate : public QStyledItemDelegate {
   }
 };
 
+constexpr int kMarkedRole = Qt::UserRole + 1;
+const QColor kMarkedColor(0, 0, 192);
+
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
@@ -35,12 +41,13 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->setDefaultSectionSize(default_col_width_);
   verticalHeader()->setDefaultSectionSize(default_row_height_);
   setSortingEnabled(false);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                   QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(false);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell's edge
+  connect(this, &QTableWidget::itemChanged, this, &TStringGrid::MarkTyped);
 }
 
 QString TStringGrid::Cells(int col, int row) const {
@@ -50,7 +57,92 @@ QString TStringGrid::Cells(int col, int row) const {
 
 void TStringGrid::SetCells(int col, int row, const QString& text) {
   if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount()) return;
-  ItemAt(col, row)->setText(text);
+  QTableWidgetItem* cell = ItemAt(col, row);
+  writing_ = true;
+  cell->setText(text);
+  writing_ = false;
+  SetMarked(cell, false);
+}
+
+bool TStringGrid::IsMarked(int col, int row) const {
+  const QTableWidgetItem* cell = item(row, col);
+  return cell && cell->data(kMarkedRole).toBool();
+}
+
+void TStringGrid::Unmark(int col, int row) {
+  if (QTableWidgetItem* cell = item(row, col)) SetMarked(cell, false);
+}
+
+void TStringGrid::MarkTyped(QTableWidgetItem* cell) {
+  if (!writing_ && !IsFixed(cell->column(), cell->row())) SetMarked(cell, true);
+}
+
+void TStringGrid::SetMarked(QTableWidgetItem* cell, bool marked) {
+  if (cell->data(kMarkedRole).toBool() == marked) return;
+  writing_ = true;
+  cell->setData(kMarkedRole, marked);
+  QFont font = cell->font();
+  font.setItalic(marked);
+  cell->setFont(font);
+  cell->setForeground(marked ? QBrush(kMarkedColor) : palette().text());
+  writing_ = false;
+}
+
+QString TStringGrid::SelectedText() const {
+  const QModelIndexList selected = selectedIndexes();
+  if (selected.isEmpty()) return QString();
+  int left = columnCount(), right = -1, top = rowCount(), bottom = -1;
+  for (const QModelIndex& index : selected) {
+    left = std::min(left, index.column());
+    right = std::max(right, index.column());
+    top = std::min(top, index.row());
+    bottom = std::max(bottom, index.row());
+  }
+  QString text;
+  for (int r = top; r <= bottom; ++r) {
+    QStringList line;
+    for (int c = left; c <= right; ++c) line << Cells(c, r);
+    text += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return text;
+}
+
+void TStringGrid::PasteText(const QString& text) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || IsFixed(current.column(), current.row())) return;
+  QString lines_text = text;
+  lines_text.remove(QLatin1Char('\r'));
+  while (lines_text.endsWith(QLatin1Char('\n'))) lines_text.chop(1);
+  const QChar separator =
+      lines_text.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(';');
+  const QStringList lines = lines_text.split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size() && current.row() + i < rowCount(); ++i) {
+    const QStringList texts = lines[i].split(separator);
+    for (int j = 0; j < texts.size() && current.column() + j < columnCount(); ++j)
+      ItemAt(current.column() + j, current.row() + i)->setText(texts[j]);
+  }
+}
+
+void TStringGrid::EditCell(int col, int row) {
+  if (IsFixed(col, row) || col >= columnCount() || row >= rowCount()) return;
+  const QModelIndex index = model()->index(row, col);
+  setFocus(Qt::OtherFocusReason);
+  setCurrentIndex(index);
+  scrollTo(index);
+  edit(index);
+  if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) editor->selectAll();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    QApplication::clipboard()->setText(SelectedText());
+    event->accept();
+  } else if (event == QKeySequence::Paste) {
+    PasteText(QApplication::clipboard()->text());
+    event->accept();
+  } else {
+    QTableWidget::keyPressEvent(event);
+  }
 }
 
 QTableWidgetItem* TStringGrid::ItemAt(int col, int row) {
@@ -72,6 +164,7 @@ void TStringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
 
 // Fixed cells get their header look even before they are written.
 void TStringGrid::RefreshCells() {
+  writing_ = true;
   for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, default_col_width_);
   for (int r = 0; r < rowCount(); ++r) {
     setRowHeight(r, default_row_height_);
@@ -83,6 +176,7 @@ void TStringGrid::RefreshCells() {
         ItemAt(c, r);
     }
   }
+  writing_ = false;
 }
 
 QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

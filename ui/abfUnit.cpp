@@ -1,5 +1,7 @@
 #include "ui/abfUnit.h"
 
+#include <QShortcut>
+
 #include "platform/events.h"
 
 Tform_about* form_about = nullptr;
@@ -13,6 +15,8 @@ Tform_about::Tform_about(QWidget* owner) : TForm(owner) {
   setFixedSize(294, 112);
   move(247, 192);
   Bind(btn_ok, &QPushButton::clicked, this, &Tform_about::btn_okClick);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  Bind(escape, &QShortcut::activated, this, &Tform_about::btn_okClick);
 }
 
 void Tform_about::btn_okClick(TObject*) {

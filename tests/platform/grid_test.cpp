@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,3 +195,109 @@ TEST_F(GridTest, EveryColumnAndRowTakesTheDefaultSizes) {
 }
 
 }  // namespace
+
+// --- block selection, copy and paste, marks of typed texts ---
+
+class GridBlockTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    for (int c = 1; c < 4; ++c)
+      for (int r = 1; r < 3; ++r) grid.SetCells(c, r, QStringLiteral("%1%2").arg(c).arg(r));
+    QApplication::clipboard()->clear();
+  }
+  QString Copy() {
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text();
+  }
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+  }
+  QStringList Texts() {
+    QStringList all;
+    for (int r = 1; r < 3; ++r)
+      for (int c = 1; c < 4; ++c) all << grid.Cells(c, r);
+    return all;
+  }
+  QStringList Marked() {
+    QStringList all;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c)
+        if (grid.IsMarked(c, r)) all << QStringLiteral("%1,%2").arg(c).arg(r);
+    return all;
+  }
+};
+
+TEST_F(GridBlockTest, ShiftArrowsSelectARectangleThatCopiesAsTabSeparatedLines) {
+  Click(2, 1);
+  QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Copy(), "21\t31\n22\t32\n");
+}
+
+TEST_F(GridBlockTest, DragSelectsARectangleAndHeadersStayOut) {
+  QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, CellCenter(3, 2));
+  QTest::mouseMove(grid.viewport(), CellCenter(1, 1));
+  QTest::mouseMove(grid.viewport(), CellCenter(0, 0));
+  QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, CellCenter(0, 0));
+  EXPECT_EQ(Copy(), "11\t21\t31\n12\t22\t32\n");
+  QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Copy(), "11\t21\t31\n12\t22\t32\n");
+}
+
+TEST_F(GridBlockTest, PasteFillsFromTheCurrentCellCutAtTheEdgesAndMarksTheCells) {
+  const struct {
+    const char* name;
+    int col, row;
+    const char* text;
+    QStringList texts;
+    QStringList marked;
+  } cases[] = {
+      {"tabs, cut right and below",
+       2,
+       1,
+       "a\tb\tc\r\nd\te\tf\r\ng\th\r\n",
+       {"11", "a", "b", "12", "d", "e"},
+       {"2,1", "3,1", "2,2", "3,2"}},
+      {"semicolons", 1, 2, "0,5;x", {"11", "21", "31", "0,5", "x", "32"}, {"1,2", "2,2"}},
+      {"one text", 3, 2, "7\n", {"11", "21", "31", "12", "22", "7"}, {"3,2"}},
+      {"empty cells", 1, 1, "\t\t", {"", "", "", "12", "22", "32"}, {"1,1", "2,1", "3,1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Click(c.col, c.row);
+    Paste(QString::fromUtf8(c.text));
+    EXPECT_EQ(Texts(), c.texts);
+    EXPECT_EQ(Marked(), c.marked);
+    EXPECT_EQ(grid.Cells(0, 1), "R1");
+    EXPECT_EQ(grid.Cells(1, 0), "C1");
+  }
+}
+
+TEST_F(GridBlockTest, TypedCellIsMarkedUntilTheProgramWritesOrUnmarksIt) {
+  Click(2, 2);
+  Keys("9");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Marked(), QStringList({"2,2"}));
+  EXPECT_TRUE(grid.item(2, 2)->font().italic());
+  EXPECT_NE(grid.item(2, 2)->foreground(), grid.item(1, 1)->foreground());
+  grid.Unmark(2, 2);
+  EXPECT_EQ(Marked(), QStringList());
+  EXPECT_FALSE(grid.item(2, 2)->font().italic());
+  EXPECT_EQ(grid.item(2, 2)->foreground(), grid.item(1, 1)->foreground());
+
+  Click(3, 1);
+  Keys("8");
+  Key(Qt::Key_Return);
+  grid.SetCells(3, 1, "31");
+  EXPECT_EQ(Marked(), QStringList());
+}
+
+TEST_F(GridBlockTest, EditCellOpensTheEditorWithTheTextSelected) {
+  grid.EditCell(3, 2);
+  ASSERT_TRUE(Editing());
+  EXPECT_EQ(Current(), std::make_pair(3, 2));
+  EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->selectedText(), "32");
+}

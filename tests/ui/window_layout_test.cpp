@@ -232,6 +232,28 @@ TEST_F(AboutBox, CloseButtonClosesIt) {
   EXPECT_TRUE(form.isVisible());
 }
 
+TEST_F(AboutBox, EnterOnTheButtonAndEscapeCloseIt) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    OpenWithF1([&] {
+      about.btn_ok->setFocus();
+      QTest::keyClick(about.btn_ok, key,
+                      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    });
+  }
+  OpenWithF1([&] {
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(&about, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(WindowLayout, MinimumSizeKeepsTheDesignedWindow) {
+  EXPECT_EQ(form.minimumSize(), QSize(609, 428));
+  form.resize(300, 200);
+  EXPECT_EQ(form.size(), QSize(609, 428));
+}
+
 TEST_F(WindowLayout, AltXClosesTheWindowFromEitherTab) {
   for (int tab : {0, 1}) {
     form.show();

@@ -1,0 +1,21 @@
+// Answers the file dialog an action opens as a user would: puts the path into its
+// file name field and presses Enter (an empty path presses Esc), confirms replacing an
+// existing file, and reads and closes the error boxes that follow.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "tests/support/error_box_capture.h"
+
+struct FileDialogRun {
+  int dialogs = 0;  // file dialogs seen
+  QString title;
+  QStringList filters;
+  bool save_mode = false;
+  std::vector<CapturedBox> boxes;
+};
+
+FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>& action);
