@@ -1,0 +1,64 @@
+# Sourced by the end-to-end scenarios: `. x_session.sh PROGRAM OUT_DIR` runs the calling
+# script again inside a fresh X server (Xvfb, 1024 × 768, no window manager), starts
+# PROGRAM there and waits for its window titled "Velmarin" ($win, process $pid).
+# Screenshots of the stages go to OUT_DIR.
+if [ -z "${VELMARIN_X_SESSION:-}" ]; then
+  VELMARIN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+set -u
+prog=$1 out=$2
+mkdir -p "$out"
+fail() { echo "$*" >&2; kill "$pid" 2>/dev/null; exit 1; }
+# No window manager runs here: give the focus to a window by hand.
+focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
+shot() { import -window root "$out/$1.png"; }
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+# The window titled $1 as it appears, or a failure.
+await_window() {
+  local found
+  found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  [ -n "$found" ] || fail "no window titled $1"
+  echo "$found"
+}
+# Whether the window titled $1 is gone within a second.
+closed_soon() {
+  for _ in $(seq 10); do
+    [ "$(visible_windows "$1")" -eq 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Types the path $2 into the file dialog titled $1 (a screenshot named $3 when given)
+# and presses Enter until it closes (a first Enter may only take the completer's
+# proposal of the same name).
+answer_file_dialog() {
+  local dialog
+  dialog=$(await_window "$1") || exit 1
+  focus "$dialog"
+  [ -n "${3:-}" ] && shot "$3"
+  xdotool type --delay 20 "$2"
+  sleep 0.3
+  for _ in 1 2 3; do
+    focus "$dialog"
+    xdotool key --clearmodifiers Return
+    closed_soon "$1" && return 0
+  done
+  fail "the dialog $1 stayed open"
+}
+# Alt+X in the main window must end the program; the script ends with its exit code.
+quit_with_alt_x() {
+  focus "$win"
+  xdotool key --clearmodifiers alt+x
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running after Alt+X"
+  wait "$pid"
+  local rc=$?
+  echo "exit code $rc"
+  exit $rc
+}
+
+"$prog" >"$out/program.log" 2>&1 &
+pid=$!
+win=$(timeout 20 xdotool search --sync --name '^Velmarin$' | head -n 1)
+[ -n "$win" ] || fail "no window titled Velmarin"
+sleep 0.5
