@@ -1,5 +1,6 @@
-// The enumeration against the plain recursive walk, on random matrices and along
-// random sequences of cuts like those of the trials.
+// The enumeration against the simple paths found from their definition, on random
+// matrices, from walks in progress and along random sequences of cuts like those of
+// the trials.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ Matrix RandomMatrix(Random& random, double density) {
   return m;
 }
 
-// Asserts that the enumeration left what the plain walk leaves.
+// Asserts that the enumeration left the reference's table and cursor.
 void ExpectAsReference(CalculationProbe& probe, bool too_many, const WalkState& reference) {
   ASSERT_EQ(too_many, reference.too_many);
   ASSERT_TRUE(SameTable(probe.paths(), reference.table))
@@ -80,7 +81,7 @@ std::pair<int, int> Cut(Random& random, Matrix& m) {
   return {a, b};
 }
 
-TEST_F(CalcTest, EnumeratesAsThePlainWalkOnRandomMatrices) {
+TEST_F(CalcTest, EnumeratesTheSimplePathsOnRandomMatrices) {
   Random random(12345);
   WalkState reference;
   int over_limit = 0;
@@ -107,7 +108,7 @@ TEST_F(CalcTest, EnumeratesAsThePlainWalkOnRandomMatrices) {
   EXPECT_GT(over_limit, 100) << "matrices beyond the table's limit";
 }
 
-// A walk in progress as the recursive walk holds it: finished rows, then the row
+// A walk in progress as the enumeration holds it: finished rows, then the row
 // being written with a simple partial path and -1 after it, then rows all -1.
 void PartialWalk(Random& random, PathTable& table, WalkState& reference) {
   Scribble(random, table);
@@ -127,7 +128,7 @@ void PartialWalk(Random& random, PathTable& table, WalkState& reference) {
   reference.len = path_len;
 }
 
-TEST_F(CalcTest, GoesOnFromAWalkInProgressAsThePlainWalk) {
+TEST_F(CalcTest, GoesOnFromAWalkInProgressWithTheSimplePaths) {
   Random random(4242);
   WalkState reference;
   for (int i = 0; i < 2000; ++i) {
@@ -144,8 +145,8 @@ TEST_F(CalcTest, GoesOnFromAWalkInProgressAsThePlainWalk) {
   }
 }
 
-// Along random sequences of cuts, the paths kept after each cut are what a fresh walk
-// of the damaged matrix finds.
+// Along random sequences of cuts, the paths kept after each cut are the simple paths
+// of the damaged matrix.
 TEST(KeepPathsAvoidingTest, KeepsWhatTheWalkFindsAlongTrialsOfCuts) {
   Random random(777);
   WalkState reference;

@@ -1,5 +1,5 @@
-// The path enumeration as a plain recursive walk, on its own table and cursor: the
-// reference the enumeration of the program is held against.
+// The table and cursor a walk of the enumeration leaves, built from the simple paths
+// of the matrix: the reference the enumeration of the program is held against.
 #pragma once
 
 #include "calc/paths.h"
@@ -13,5 +13,8 @@ struct WalkState {
 };
 
 void ReferenceWalk(const ConnMatrix& matrix, int start, int end, WalkState& state);
-// Goes on from the state's cursor with a step onto node, as the steps inside a walk do.
+// Goes on from the state's cursor with a step onto node, a node off the partial path:
+// writes, from the cursor's row on, the partial path followed by each simple path from
+// node to end that avoids it, and leaves the next row holding the partial path. The
+// rows past the cursor's row are expected all -1, as a walk leaves them.
 void ReferenceContinue(const ConnMatrix& matrix, int node, int end, WalkState& state);

@@ -30,8 +30,9 @@ struct Search {
 
 }  // namespace
 
-std::vector<NodePath> SimplePaths(const ConnMatrix& matrix, int start, int end, std::size_t cap) {
-  Search search{matrix, end, cap, {}, {start}, 1u << start};
+std::vector<NodePath> SimplePaths(const ConnMatrix& matrix, int start, int end, std::size_t cap,
+                                  unsigned avoid) {
+  Search search{matrix, end, cap, {}, {start}, avoid | 1u << start};
   if (start != end) search.From(start);
   return search.found;
 }

@@ -1,6 +1,6 @@
 // The simple paths of a connection matrix found straight from their definition:
 // every sequence of distinct nodes from the start to the end in which each step
-// u -> v has entry [u][v] equal to 1. No table, no cursor; the order is not kept.
+// u -> v has entry [u][v] equal to 1, in lexicographic order. No table, no cursor.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +10,11 @@
 
 using NodePath = std::vector<int>;
 
-// Stops once `cap` paths are found. Start equal to end gives none.
+// Stops once `cap` paths are found. Start equal to end gives none. The nodes of
+// `avoid` (bit n for node n) are on no path: an end among them gives none.
 std::vector<NodePath> SimplePaths(const ConnMatrix& matrix, int start, int end,
-                                  std::size_t cap = static_cast<std::size_t>(-1));
+                                  std::size_t cap = static_cast<std::size_t>(-1),
+                                  unsigned avoid = 0);
 
 // The rows of a path table as its readers see them: up to the first row whose slot 0
 // is -1, each row up to its first -1.
