@@ -13,8 +13,8 @@ QString FilterSuffix(const QString& filter) {
 }
 
 QString Ask(QWidget* parent, const QString& title, const QString& filters,
-            QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, title, QString(), filters);
+            QFileDialog::AcceptMode mode, const QString& proposed_name) {
+  QFileDialog dialog(parent, title, proposed_name, filters);
   dialog.setObjectName(QStringLiteral("FileDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
@@ -33,9 +33,10 @@ QString Ask(QWidget* parent, const QString& title, const QString& filters,
 }  // namespace
 
 QString AskFileToOpen(QWidget* parent, const QString& title, const QString& filters) {
-  return Ask(parent, title, filters, QFileDialog::AcceptOpen);
+  return Ask(parent, title, filters, QFileDialog::AcceptOpen, QString());
 }
 
-QString AskFileToSave(QWidget* parent, const QString& title, const QString& filters) {
-  return Ask(parent, title, filters, QFileDialog::AcceptSave);
+QString AskFileToSave(QWidget* parent, const QString& title, const QString& filters,
+                      const QString& proposed_name) {
+  return Ask(parent, title, filters, QFileDialog::AcceptSave, proposed_name);
 }

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/convert.h"
+#include "platform/file_dialog.h"
 #include "ui/analysis_window.h"
 
 namespace {
@@ -22,8 +22,8 @@ QString Full(double value) {
 
 class EFileWrite : public Exception {
  public:
-  explicit EFileWrite(const QString& path)
-      : Exception(QStringLiteral("Не удалось записать файл «%1»").arg(path)) {}
+  explicit EFileWrite(const QString& path, const QString& why = QString())
+      : Exception(QStringLiteral("Не удалось записать файл «%1»").arg(path) + why) {}
 };
 
 }  // namespace
@@ -84,26 +84,14 @@ void Tform_analysis::btnCopyClick(TObject*) {
 }
 
 void Tform_analysis::btnSaveClick(TObject*) {
-  const QString csv = QStringLiteral("Таблицы CSV (*.csv)");
-  const QString png = QStringLiteral("График PNG (*.png)");
-  const QString pdf = QStringLiteral("График PDF (*.pdf)");
-  QFileDialog dialog(this, QStringLiteral("Сохранить результаты анализа"));
-  dialog.setObjectName(QStringLiteral("dialog_save_analysis"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters({csv, png, pdf});
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-
-  QString path = dialog.selectedFiles().front();
-  QString suffix = QFileInfo(path).suffix().toLower();
+  const QString path =
+      AskFileToSave(this, QStringLiteral("Сохранить результаты анализа"),
+                    QStringLiteral("Таблицы CSV (*.csv);;График PNG (*.png);;График PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("csv") && suffix != QLatin1String("png") &&
-      suffix != QLatin1String("pdf")) {
-    const QString filter = dialog.selectedNameFilter();
-    suffix = filter == png   ? QStringLiteral("png")
-             : filter == pdf ? QStringLiteral("pdf")
-                             : QStringLiteral("csv");
-    path += QLatin1Char('.') + suffix;
-  }
+      suffix != QLatin1String("pdf"))
+    throw EFileWrite(path, QStringLiteral(": тип файла задаётся расширением .csv, .png или .pdf"));
 
   bool written = false;
   if (suffix == QLatin1String("png")) {

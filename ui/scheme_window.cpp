@@ -1,6 +1,5 @@
 #include "ui/scheme_window.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +12,9 @@
 #include "model/network_events.h"
 #include "model/network_links.h"
 #include "platform/convert.h"
+#include "platform/errors.h"
 #include "platform/events.h"
+#include "platform/file_dialog.h"
 #include "ui/scheme_accessible.h"
 #include "ui/scheme_image.h"
 
@@ -256,14 +257,14 @@ void Tform_scheme::SaveImage(const QString& file_name) {
 }
 
 void Tform_scheme::btn_save_imageClick() {
-  QString filter;
-  QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить изображение"),
-                                              QStringLiteral("схема.png"),
-                                              QStringLiteral("PNG (*.png);;SVG (*.svg)"), &filter);
+  const QString name =
+      AskFileToSave(this, QStringLiteral("Сохранить изображение"),
+                    QStringLiteral("PNG (*.png);;SVG (*.svg)"), QStringLiteral("схема.png"));
   if (name.isEmpty()) return;
   const QString suffix = QFileInfo(name).suffix().toLower();
   if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
-    name +=
-        filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    throw Exception(QStringLiteral("Не удалось сохранить изображение в файл %1: тип файла "
+                                   "задаётся расширением .png или .svg")
+                        .arg(name));
   SaveImage(name);
 }

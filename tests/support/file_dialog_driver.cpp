@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -15,9 +16,24 @@ bool InsideFileDialog(const QWidget* widget) {
   return false;
 }
 
+// Down arrows in the file type list until the filter is the current one.
+void ChooseFilter(QFileDialog* dialog, const QString& filter) {
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (!types) return;
+  types->setFocus();
+  QTest::keyClick(types, Qt::Key_Home);
+  for (int i = 0; i < types->count() && types->currentText() != filter; ++i)
+    QTest::keyClick(types, Qt::Key_Down);
+}
+
 }  // namespace
 
 FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>& action) {
+  return AnswerFileDialog(path, QString(), action);
+}
+
+FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
+                               const std::function<void()>& action) {
   FileDialogRun run;
   QTimer watcher;
   watcher.setInterval(5);
@@ -30,10 +46,12 @@ FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>&
       run.filters = dialog->nameFilters();
       run.save_mode = dialog->acceptMode() == QFileDialog::AcceptSave;
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name) run.proposed_name = name->text();
       if (path.isEmpty() || !name) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
       }
+      if (!filter.isEmpty()) ChooseFilter(dialog, filter);
       // Set rather than typed: the completer's popup would take the Enter.
       name->setText(path);
       QTest::keyClick(name, Qt::Key_Return);

@@ -1,6 +1,7 @@
-// Answers the file dialog an action opens as a user would: puts the path into its
-// file name field and presses Enter (an empty path presses Esc), confirms replacing an
-// existing file, and reads and closes the error boxes that follow.
+// Answers the file dialog an action opens as a user would: chooses the filter (when
+// given) in its file type list, puts the path into its file name field and presses
+// Enter (an empty path presses Esc), confirms replacing an existing file, and reads and
+// closes the error boxes that follow.
 #pragma once
 
 #include <QString>
@@ -14,8 +15,11 @@ struct FileDialogRun {
   int dialogs = 0;  // file dialogs seen
   QString title;
   QStringList filters;
+  QString proposed_name;  // in the file name field when the dialog opened
   bool save_mode = false;
   std::vector<CapturedBox> boxes;
 };
 
 FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>& action);
+FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
+                               const std::function<void()>& action);

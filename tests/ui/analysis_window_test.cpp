@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,6 +23,7 @@
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "tests/support/error_box_capture.h"
+#include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
@@ -334,20 +334,16 @@ TEST_F(AnalysisWindowTest, CopyPutsEveryFigureWithFullPrecisionOnTheClipboard) {
   }
 }
 
-// Saves through the real file dialog: the name typed, Enter pressed.
-void SaveAs(Tform_analysis& w, const QString& path) {
-  bool typed = false;
-  QTimer::singleShot(100, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    QTest::keyClicks(name, path);
-    QTest::keyClick(name, Qt::Key_Return);
-    typed = true;
-  });
-  QTest::mouseClick(w.btnSave, Qt::LeftButton);
-  EXPECT_TRUE(typed);
+// Saves through the real file dialog: the name put in, Enter pressed.
+FileDialogRun SaveAs(Tform_analysis& w, const QString& path) {
+  const FileDialogRun run =
+      AnswerFileDialog(path, [&] { QTest::mouseClick(w.btnSave, Qt::LeftButton); });
+  EXPECT_EQ(run.dialogs, 1);
+  EXPECT_EQ(run.title, "Сохранить результаты анализа");
+  EXPECT_EQ(run.filters,
+            QStringList({"Таблицы CSV (*.csv)", "График PNG (*.png)", "График PDF (*.pdf)"}));
+  EXPECT_TRUE(run.save_mode);
+  return run;
 }
 
 bool HasInk(const QImage& image) {
@@ -367,9 +363,8 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
   const QString pdf = dir.filePath("chart.pdf");
   EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
                          [&](Tform_analysis& w) {
-                           SaveAs(w, csv);
-                           SaveAs(w, png);
-                           SaveAs(w, pdf);
+                           for (const QString& path : {csv, png, pdf})
+                             EXPECT_TRUE(SaveAs(w, path).boxes.empty()) << path.toStdString();
                          }));
 
   QFile file(csv);
@@ -400,13 +395,33 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
 
 TEST_F(AnalysisWindowTest, AnUnwritableFileGivesAnErrorBox) {
   std::vector<CapturedBox> boxes;
-  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
-                         [&](Tform_analysis& w) {
-                           boxes =
-                               CaptureBoxes([&] { SaveAs(w, "/nonexistent-dir/analysis.csv"); });
-                         }));
+  EXPECT_TRUE(WithWindow(
+      [&] { PressCtrlE(); },
+      [&](Tform_analysis& w) { boxes = SaveAs(w, "/nonexistent-dir/analysis.csv").boxes; }));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith("Не удалось записать файл «/nonexistent-dir/analysis.csv»"));
+}
+
+// The type follows the extension: a name without one gets the first filter's, an
+// unknown one is refused and nothing is written.
+TEST_F(AnalysisWindowTest, TheFileTypeFollowsTheExtension) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::vector<CapturedBox> bare_boxes;
+  std::vector<CapturedBox> gif_boxes;
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           bare_boxes = SaveAs(w, dir.filePath("результаты")).boxes;
+                           gif_boxes = SaveAs(w, dir.filePath("chart.gif")).boxes;
+                         }));
+  EXPECT_TRUE(bare_boxes.empty());
+  QFile csv(dir.filePath("результаты.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().startsWith("Узел начала;"));
+  ASSERT_EQ(gif_boxes.size(), 1u);
+  EXPECT_EQ(gif_boxes[0].text, "Не удалось записать файл «" + dir.filePath("chart.gif") +
+                                   "»: тип файла задаётся расширением .csv, .png или .pdf.");
+  EXPECT_FALSE(QFile::exists(dir.filePath("chart.gif")));
 }
 
 TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -31,6 +30,7 @@
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
 #include "tests/support/error_box_capture.h"
+#include "tests/support/file_dialog_driver.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
@@ -620,17 +620,14 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
 
   // Through the button and its file dialog, the suffix from the chosen filter.
-  Answer save([&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return false;
-    dialog->selectNameFilter("SVG (*.svg)");
-    dialog->selectFile(dir.filePath("сеть"));
-    static_cast<QDialog*>(dialog)->accept();
-    return true;
+  const FileDialogRun run = AnswerFileDialog(dir.filePath("сеть"), "SVG (*.svg)", [&] {
+    QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton);
   });
-  EXPECT_TRUE(
-      CaptureBoxes([&] { QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton); }).empty());
-  ASSERT_TRUE(save.Done());
+  EXPECT_EQ(run.dialogs, 1);
+  EXPECT_EQ(run.title, "Сохранить изображение");
+  EXPECT_EQ(run.filters, QStringList({"PNG (*.png)", "SVG (*.svg)"}));
+  EXPECT_EQ(run.proposed_name, "схема.png");
+  EXPECT_TRUE(run.boxes.empty());
   QFile svg(dir.filePath("сеть.svg"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("<title>Схема сети</title>"));
@@ -651,6 +648,15 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   const auto boxes = CaptureBoxes([&] { HandleEvent([&] { scheme->SaveImage(nowhere); }); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Не удалось сохранить изображение в файл " + nowhere + ".");
+
+  // Any other extension is refused and nothing is written.
+  const QString gif = dir.filePath("схема.gif");
+  const FileDialogRun refused =
+      AnswerFileDialog(gif, [&] { QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton); });
+  ASSERT_EQ(refused.boxes.size(), 1u);
+  EXPECT_EQ(refused.boxes[0].text, "Не удалось сохранить изображение в файл " + gif +
+                                       ": тип файла задаётся расширением .png или .svg.");
+  EXPECT_FALSE(QFile::exists(gif));
 }
 
 }  // namespace
