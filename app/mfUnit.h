@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/importance_record.h"
 #include "calc/run_record.h"
 #include "model/network_file.h"
 #include "platform/chart.h"
@@ -35,6 +36,12 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void action_copy_chart_imageClick(TObject* Sender);
   void action_exact_analysisClick(TObject* Sender);
 
+  const ImportanceRecord& LastAnalysis() const { return last_analysis; }
+
+ signals:
+  // The exact analysis has taken a new record.
+  void analysisTaken();
+
  private:
   void BindHandlers();
   void SetUpChart();
@@ -52,6 +59,8 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
 
   // What the last successful run was made on, for the analysis window.
   RunRecord last_run;
+  // The nodes' importance from the last exact analysis, for the scheme.
+  ImportanceRecord last_analysis;
 };
 
 extern TForm1* Form1;

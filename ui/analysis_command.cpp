@@ -1,5 +1,6 @@
 // The menu command "Точный расчёт…": the network as it stands, the nodes and the
-// restoration intensity as typed, the last run when it was made on them.
+// restoration intensity as typed, the last run when it was made on them. The nodes'
+// importance is kept for the scheme.
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
 #include "platform/convert.h"
@@ -17,6 +18,8 @@ void TForm1::action_exact_analysisClick(TObject*) {
 
   NetworkAnalysis analysis;
   AnalyseNetwork(input, {}, analysis);
+  last_analysis.Take(input, analysis);
+  emit analysisTaken();
 
   RunFigures run;
   const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,

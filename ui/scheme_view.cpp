@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QtMath>
+#include <cmath>
 #include <tuple>
 
 #include "model/network_links.h"
 #include "platform/convert.h"
+#include "ui/importance_tint.h"
 #include "ui/scheme_layout.h"
 
 namespace {
@@ -21,6 +23,9 @@ const QColor kHighlight(31, 95, 208);
 const QColor kStartFill(124, 214, 124);
 const QColor kEndFill(240, 150, 90);
 const QColor kPickedPen(160, 40, 170);
+// The start and end node's outlines while the fills show the importance.
+const QColor kStartPen(30, 140, 30);
+const QColor kEndPen(215, 95, 20);
 
 QString EntryText(const ConnMatrix& m, int r, int c) {
   return QStringLiteral("[%1][%2] = %3").arg(r).arg(c).arg(m[r][c]);
@@ -101,9 +106,15 @@ TSchemeView::TSchemeView(QWidget* parent) : QGraphicsView(parent) {
 }
 
 void TSchemeView::ShowNetwork(const ConnMatrix& matrix, const double (&rates)[kNodeCount],
-                              int start, int end) {
+                              int start, int end, const double* importance) {
   matrix_ = matrix;
   std::copy(std::begin(rates), std::end(rates), std::begin(rates_));
+  top_importance_ = NAN;
+  for (int n = 0; n < kNodeCount; ++n) {
+    importance_[n] = importance ? importance[n] : NAN;
+    if (!std::isnan(importance_[n]) && !(importance_[n] <= top_importance_))
+      top_importance_ = importance_[n];
+  }
   start_ = start;
   end_ = end;
   Rebuild();
@@ -140,8 +151,14 @@ void TSchemeView::AddNode(int node) {
   auto* item = scene()->addPath(NodeOutline(start, end));
   item->setPos(NodeCentre(node));
   item->setZValue(2);
-  item->setBrush(start ? kStartFill : end ? kEndFill : QColor(Qt::white));
+  const double importance = importance_[node];
+  const bool tinted = !std::isnan(importance);
+  QColor fill = start ? kStartFill : end ? kEndFill : QColor(Qt::white);
+  if (tinted) fill = ImportanceTint(top_importance_ > 0 ? importance / top_importance_ : 0);
+  item->setBrush(fill);
   QPen pen(on_path ? kHighlight : kInk, on_path ? 3.5 : 1.5);
+  if (!std::isnan(top_importance_) && (start || end) && !on_path)
+    pen = QPen(start ? kStartPen : kEndPen, 3.5);
   if (node == picked_) pen = QPen(kPickedPen, 3.5, Qt::DashLine);
   item->setPen(pen);
   QString role;
@@ -151,12 +168,17 @@ void TSchemeView::AddNode(int node) {
   item->setToolTip(QStringLiteral("Узел %1%2: интенсивность отказа %3")
                        .arg(node)
                        .arg(role, FloatToStr(rates_[node])));
+  if (tinted)
+    item->setToolTip(
+        item->toolTip() +
+        QStringLiteral("; значимость по точному расчёту %1").arg(FloatToStr(importance)));
 
   auto* label = new QGraphicsSimpleTextItem(IntToStr(node), item);
   QFont font = label->font();
   font.setBold(true);
   font.setPixelSize(15);
   label->setFont(font);
+  label->setBrush(InkOn(fill));
   label->setPos(-label->boundingRect().center());
   label->setAcceptedMouseButtons(Qt::NoButton);
 
@@ -170,8 +192,8 @@ void TSchemeView::AddNode(int node) {
     ring->setToolTip(EntryText(matrix_, node, node));
     item->setToolTip(item->toolTip() + QStringLiteral("; ") + EntryText(matrix_, node, node));
   }
-  items_.push_back(
-      {item, node, -1, QStringLiteral("узел %1").arg(node), pen, false, false, on_path});
+  items_.push_back({item, node, -1, QStringLiteral("узел %1").arg(node), pen, false, false, on_path,
+                    fill, importance});
 }
 
 void TSchemeView::AddLink(int a, int b) {
@@ -199,7 +221,7 @@ void TSchemeView::AddLink(int a, int b) {
   item->setToolTip(
       QStringLiteral("%1: %2, %3").arg(name, EntryText(matrix_, a, b), EntryText(matrix_, b, a)));
   scene()->addItem(item);
-  items_.push_back({item, a, b, name, pen, arrow_at_a, arrow_at_b, OnPath(a, b)});
+  items_.push_back({item, a, b, name, pen, arrow_at_a, arrow_at_b, OnPath(a, b), QColor(), NAN});
 }
 
 void TSchemeView::AddLegend() {
@@ -208,9 +230,11 @@ void TSchemeView::AddLegend() {
   font.setPixelSize(12);
   double x = rect.left() + 12;
   const double y = rect.bottom() - 22;
+  const bool tinted = !std::isnan(top_importance_);
   const auto mark = [&](bool start, const QColor& fill, const QString& text) {
     QPainterPath outline = NodeOutline(start, !start);
-    auto* item = scene()->addPath(outline, QPen(kInk, 1.2), fill);
+    const QPen pen = tinted ? QPen(start ? kStartPen : kEndPen, 3.5) : QPen(kInk, 1.2);
+    auto* item = scene()->addPath(outline, pen, tinted ? QColor(Qt::white) : fill);
     item->setScale(0.45);
     item->setPos(x + 8, y + 8);
     auto* label = scene()->addSimpleText(text, font);
@@ -222,6 +246,26 @@ void TSchemeView::AddLegend() {
   auto* dashed = scene()->addLine(x, y + 8, x + 22, y + 8, QPen(kOther, 2, Qt::DashLine));
   dashed->setAcceptedMouseButtons(Qt::NoButton);
   scene()->addSimpleText(QStringLiteral("не 0 и не 1"), font)->setPos(x + 28, y);
+  if (tinted) AddTintLegend(y - 20);
+}
+
+void TSchemeView::AddTintLegend(double y) {
+  QFont font;
+  font.setPixelSize(12);
+  double x = SchemeRect().left() + 12;
+  const auto text = [&](const QString& words) {
+    auto* label = scene()->addSimpleText(words, font);
+    label->setPos(x, y);
+    x += label->boundingRect().width() + 4;
+  };
+  text(QStringLiteral("значимость по точному расчёту: меньше"));
+  constexpr int kSwatches = 5;
+  for (int i = 0; i < kSwatches; ++i) {
+    scene()->addRect(x, y + 3, 9, 10, QPen(kInk, 0.6), ImportanceTint(i / (kSwatches - 1.0)));
+    x += 9;
+  }
+  x += 4;
+  text(QStringLiteral("больше"));
 }
 
 QPoint TSchemeView::NodePoint(int node) const {

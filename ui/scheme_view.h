@@ -3,6 +3,7 @@
 // after the other, asks for a toggle; the context menu is left to the window.
 #pragma once
 
+#include <QColor>
 #include <QGraphicsView>
 #include <QPen>
 #include <QString>
@@ -17,8 +18,10 @@ class TSchemeView : public QGraphicsView {
  public:
   explicit TSchemeView(QWidget* parent = nullptr);
 
-  // Redraws from the tables; start or end -1 when its field holds no node.
-  void ShowNetwork(const ConnMatrix& matrix, const double (&rates)[kNodeCount], int start, int end);
+  // Redraws from the tables; start or end -1 when its field holds no node. With
+  // `importance` (NaN for none) the nodes are tinted by it.
+  void ShowNetwork(const ConnMatrix& matrix, const double (&rates)[kNodeCount], int start, int end,
+                   const double* importance = nullptr);
   // Draws the nodes of `path` (ending at the first -1) and the links between them
   // highlighted; an empty path clears the highlight.
   void HighlightPath(const std::vector<int>& path);
@@ -38,7 +41,9 @@ class TSchemeView : public QGraphicsView {
     QPen pen;         // dashed grey for an entry the walk never follows
     bool arrow_at_a;  // arrowheads of a one-way entry
     bool arrow_at_b;
-    bool highlighted;  // on the chosen path
+    bool highlighted;   // on the chosen path
+    QColor fill;        // of a node
+    double importance;  // of a tinted node, else NaN
   };
   const std::vector<Item>& Items() const { return items_; }
 
@@ -60,10 +65,13 @@ class TSchemeView : public QGraphicsView {
   void AddNode(int node);
   void AddLink(int a, int b);
   void AddLegend();
+  void AddTintLegend(double y);
 
   // Copies of what is shown: the tables change under the window.
   ConnMatrix matrix_ = {};
   double rates_[kNodeCount] = {};
+  double importance_[kNodeCount] = {};
+  double top_importance_ = 0;  // NaN when no node is tinted
   std::vector<Item> items_;
   std::vector<int> highlighted_;
   int start_ = -1;

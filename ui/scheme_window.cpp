@@ -84,7 +84,7 @@ void TLinksTable::keyPressEvent(QKeyEvent* event) {
 }
 
 Tform_scheme::Tform_scheme(TForm1* main)
-    : TForm(main), edit_jstart_(main->edit_jstart), edit_jend_(main->edit_jend) {
+    : TForm(main), main_(main), edit_jstart_(main->edit_jstart), edit_jend_(main->edit_jend) {
   InstallSchemeAccessibility();
   setObjectName(QStringLiteral("form_scheme"));
   setWindowTitle(QStringLiteral("Схема сети"));
@@ -130,6 +130,7 @@ void Tform_scheme::BindHandlers() {
   connect(&network_events(), &NetworkEvents::changed, this, &Tform_scheme::Refresh);
   connect(edit_jstart_, &QLineEdit::textChanged, this, &Tform_scheme::Refresh);
   connect(edit_jend_, &QLineEdit::textChanged, this, &Tform_scheme::Refresh);
+  On(main_, &TForm1::analysisTaken, this, [this] { Refresh(); });
   On(scheme_view, &TSchemeView::linkClicked, this, [this](int a, int b) { LinkClick(a, b); });
   On(scheme_view, &TSchemeView::nodeMenuRequested, this,
      [this](int node, QPoint pos) { NodeMenu(node, pos); });
@@ -143,7 +144,9 @@ void Tform_scheme::BindHandlers() {
 void Tform_scheme::Refresh() {
   const int start = NodeOf(edit_jstart_->text());
   const int end = NodeOf(edit_jend_->text());
-  scheme_view->ShowNetwork(connectivity, node_rates, start, end);
+  scheme_view->ShowNetwork(
+      connectivity, node_rates, start, end,
+      main_->LastAnalysis().For(connectivity, node_rates, link_rate, start, end));
   FillPaths(start, end);
   FillLinksTable();
 }

@@ -1,7 +1,8 @@
 // The window "Схема сети": the picture of the network, the simple paths between the
 // start and the end node, and the table of node pairs. It follows every change of the
 // network tables and of the main window's start and end fields, and stores its own
-// edits in the tables at once.
+// edits in the tables at once. It tints the nodes by the last exact analysis while
+// that was computed for the network and nodes as they stand.
 #pragma once
 
 #include <QLabel>
@@ -61,6 +62,7 @@ class Tform_scheme : public TForm {
   void FillPaths(int start, int end);
   void FillLinksTable();
 
+  const TForm1* main_;
   TMaskEdit* edit_jstart_;
   TMaskEdit* edit_jend_;
   NetworkPaths found_;

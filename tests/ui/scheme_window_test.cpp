@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 
 #include "app/mfUnit.h"
 #include "model/network_events.h"
@@ -35,6 +37,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "tests/support/typing.h"
+#include "ui/analysis_window.h"
 #include "ui/scheme_window.h"
 
 namespace {
@@ -184,6 +187,49 @@ class SchemeWindowTest : public ::testing::Test {
     }
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     form.PageControl1->setCurrentIndex(0);
+  }
+
+  // Ctrl+E in the main window: the nodes' importance as the analysis window's table
+  // shows it (NaN for a node not listed), then Esc closes the window.
+  std::vector<double> ExactAnalysis() {
+    std::vector<double> importance(kNodeCount, NAN);
+    Answer answer([&] {
+      auto* window = qobject_cast<Tform_analysis*>(QApplication::activeModalWidget());
+      if (!window || !window->isVisible()) return false;
+      const QTableWidget* table = window->ImportanceTable;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        const QString name = table->item(r, 0)->text();
+        if (name.startsWith("узел "))
+          importance[static_cast<std::size_t>(StrToInt(name.mid(5)))] =
+              StrToFloat(table->item(r, 2)->text());
+      }
+      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+      return true;
+    });
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(answer.Done());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the analysis window stayed open";
+    return importance;
+  }
+  // Whether any node is tinted, checked against the legend line.
+  static bool Tinted(Tform_scheme* scheme) {
+    const auto& items = scheme->scheme_view->Items();
+    const bool nodes = std::any_of(items.begin(), items.end(), [](const auto& i) {
+      return i.b < 0 && (!std::isnan(i.importance) || i.item->toolTip().contains("значимость"));
+    });
+    bool legend = false;
+    for (QGraphicsItem* item : scheme->scheme_view->scene()->items())
+      if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+        legend = legend || text->text().startsWith("значимость по точному расчёту");
+    EXPECT_EQ(nodes, legend) << "a tint without its legend or a legend without a tint";
+    return nodes;
+  }
+  void FreshExtendedNetwork() {
+    if (form.CheckBox2->isChecked()) QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    TypeInto(form.edit_jstart, "0");
+    TypeInto(form.edit_jend, "8");
   }
 
   SavedNetwork saved_network_;  // put back after the window has gone
@@ -657,6 +703,83 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   EXPECT_EQ(refused.boxes[0].text, "Не удалось сохранить изображение в файл " + gif +
                                        ": тип файла задаётся расширением .png или .svg.");
   EXPECT_FALSE(QFile::exists(gif));
+}
+
+TEST_F(SchemeWindowTest, TintsTheNodesByTheirImportanceFromTheExactAnalysis) {
+  FreshExtendedNetwork();
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  EXPECT_FALSE(Tinted(scheme));
+  EXPECT_EQ(Find(scheme, "узел 0")->fill, QColor(124, 214, 124)) << "the start node's own colour";
+
+  const std::vector<double> table = ExactAnalysis();
+  ASSERT_TRUE(Tinted(scheme));
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(scheme->scheme_view);
+  ASSERT_NE(view, nullptr);
+  for (int n = 0; n < kNodeCount; ++n) {
+    SCOPED_TRACE(n);
+    const TSchemeView::Item* node = Find(scheme, QStringLiteral("узел %1").arg(n));
+    ASSERT_FALSE(std::isnan(table[static_cast<std::size_t>(n)]));
+    EXPECT_NEAR(node->importance, table[static_cast<std::size_t>(n)], 1e-12);
+    const QString said = "значимость по точному расчёту " + FloatToStr(node->importance);
+    EXPECT_TRUE(node->item->toolTip().contains(said)) << node->item->toolTip().toStdString();
+    EXPECT_TRUE(view->child(n)->text(QAccessible::Description).contains(said));
+    // The number stays readable on its fill.
+    auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(node->item->childItems().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(std::abs(label->brush().color().lightnessF() - node->fill.lightnessF()), 0.4);
+  }
+  // Darker is more important, in the table's order.
+  const auto lightness = [&](int n) {
+    return Find(scheme, QStringLiteral("узел %1").arg(n))->fill.lightnessF();
+  };
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b) {
+      if (table[static_cast<std::size_t>(a)] > table[static_cast<std::size_t>(b)]) {
+        EXPECT_LE(lightness(a), lightness(b)) << a << " before " << b;
+      }
+    }
+  std::vector<int> by_darkness(kNodeCount);
+  std::iota(by_darkness.begin(), by_darkness.end(), 0);
+  std::sort(by_darkness.begin(), by_darkness.end(),
+            [&](int a, int b) { return lightness(a) < lightness(b); });
+  EXPECT_EQ(std::min(by_darkness[0], by_darkness[1]), 0);
+  EXPECT_EQ(std::max(by_darkness[0], by_darkness[1]), 8);
+  EXPECT_LT(lightness(by_darkness[1]), lightness(by_darkness[2]));
+  EXPECT_LT(lightness(by_darkness[0]) + 0.3, lightness(by_darkness.back()));
+  // The start and end keep their roles in the text; their shapes stay.
+  EXPECT_TRUE(Find(scheme, "узел 0")->item->toolTip().startsWith("Узел 0, начальный:"));
+  EXPECT_TRUE(Find(scheme, "узел 8")->item->toolTip().startsWith("Узел 8, конечный:"));
+}
+
+TEST_F(SchemeWindowTest, TheTintGoesWhenTheNetworkOrTheNodesChange) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a stored table edit", [&] { EditInGrid(0, 9, 1); }},
+      {"the topology switch", [&] { QTest::mouseClick(form.CheckBox2, Qt::LeftButton); }},
+      {"another end node", [&] { TypeInto(form.edit_jend, "9"); }},
+      {"a node intensity in the tables",
+       [&] {
+         node_rates[3] *= 2;
+         NotifyNetworkChanged();
+       }},
+  };
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    FreshExtendedNetwork();
+    ExactAnalysis();
+    ASSERT_TRUE(Tinted(scheme));
+    change();
+    EXPECT_FALSE(Tinted(scheme));
+  }
+  // Back to the nodes analysed, the record holds again.
+  FreshExtendedNetwork();
+  ExactAnalysis();
+  TypeInto(form.edit_jend, "9");
+  EXPECT_FALSE(Tinted(scheme));
+  TypeInto(form.edit_jend, "8");
+  EXPECT_TRUE(Tinted(scheme));
 }
 
 }  // namespace
