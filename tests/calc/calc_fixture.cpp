@@ -8,6 +8,13 @@ Matrix Links(std::initializer_list<std::pair<int, int>> links) {
   return matrix;
 }
 
+Matrix Complete() {
+  Matrix m;
+  for (int r = 0; r < kNodeCount; ++r)
+    for (int c = 0; c < kNodeCount; ++c) m.cells[r][c] = r != c;
+  return m;
+}
+
 Matrix With(Matrix matrix, int r, int c, int value) {
   matrix.cells[r][c] = value;
   return matrix;

@@ -33,6 +33,8 @@ inline bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
 
 // Symmetric links a-b.
 Matrix Links(std::initializer_list<std::pair<int, int>> links);
+// Every pair of distinct nodes linked both ways.
+Matrix Complete();
 // The matrix with entry [r][c] set to value.
 Matrix With(Matrix matrix, int r, int c, int value);
 

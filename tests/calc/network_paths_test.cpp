@@ -8,13 +8,6 @@
 
 namespace {
 
-Matrix Complete() {
-  Matrix m;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) m.cells[r][c] = r != c;
-  return m;
-}
-
 struct Case {
   const char* name;
   Matrix matrix;

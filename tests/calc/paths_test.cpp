@@ -17,13 +17,6 @@ Matrix OneWayChain() {
   return m;
 }
 
-Matrix Complete() {
-  Matrix m;
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) m.cells[r][c] = r != c;
-  return m;
-}
-
 // 144 and 145 simple paths from 0 to 9.
 const Matrix kFullTable =
     Links({{0, 1}, {0, 9}, {1, 2}, {1, 3}, {1, 6}, {1, 8}, {1, 9}, {2, 3}, {2, 7}, {2, 8}, {2, 9},
