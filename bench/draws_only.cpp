@@ -52,11 +52,8 @@ DrawsOnlyResult RunDrawsOnly(Calculation& calc, int jstart, int jend, int ntests
   const bool intact = probe.saved_paths()[0][0] != -1;
   const bool exp_repair = probe.exp_repair();
   const double repair_scale = -1 / probe.repair_speed();
-  std::uint32_t state = random_source.state();
-  const auto draw = [&state] {
-    state = state * 22695477u + 1u;
-    return static_cast<int>((state >> 16) & 0x7fffu);
-  };
+  RandomSource source = random_source;
+  const auto draw = [&source] { return source.next(); };
   FailureItem trial_items[kMaxFailureItems];
   double checksum = 0;
   for (int i = 0; i < ntests; ++i) {
@@ -95,7 +92,7 @@ DrawsOnlyResult RunDrawsOnly(Calculation& calc, int jstart, int jend, int ntests
     checksum = T + checksum;
   }
   benchmark::DoNotOptimize(checksum);
-  random_source.set_state(state);
-  result.final_state = state;
+  random_source = source;
+  result.final_state = source.state();
   return result;
 }

@@ -41,21 +41,18 @@ void RefuseNegativeRates(const FailureItem* items, int count, const PathTable& p
   }
 }
 
-// The random source's state held where the trials run, given back on every way out.
+// A copy of the random source where the trials run, given back on every way out.
 class Draws {
  public:
-  Draws() : state_(random_source.state()) {}
-  ~Draws() { random_source.set_state(state_); }
+  Draws() : source_(random_source) {}
+  ~Draws() { random_source = source_; }
   Draws(const Draws&) = delete;
   Draws& operator=(const Draws&) = delete;
 
-  int Next() {
-    state_ = state_ * 22695477u + 1u;
-    return static_cast<int>((state_ >> 16) & 0x7fffu);
-  }
+  int Next() { return source_.next(); }
 
  private:
-  std::uint32_t state_;
+  RandomSource source_;
 };
 
 // -1 / intensity, and whether CheckedDiv would give it without raising.
@@ -84,9 +81,10 @@ int PathCount(const PathTable& table) {
   return count;
 }
 
-// Chooses an item with probability rate / intensity sum, walking the list from its
-// start with one draw per item visited, cuts its element out of the matrix and takes
-// its rate off the sum.
+// Chooses the failing item by walking the list cyclically from its start, one draw per
+// item visited, accepting an item when its draw scaled by the intensity sum is at most
+// its rate (so the list's order bears on the chances: no cumulative choice); cuts its
+// element out of the matrix and takes its rate off the sum.
 template <class Draw>
 const FailureItem& FailItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum, int count,
                             Draw&& draw) {
