@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/mfUnit.h"
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
@@ -432,6 +433,31 @@ TEST_F(TablesTabTest, TopologySwitchReplacesAnEditedMatrixAndKeepsIntensities) {
   Click(form.CheckBox2);
   EXPECT_TRUE(SameMatrix(connectivity, topology_base));
   EXPECT_EQ(node_rates[2], 0.003);
+}
+
+}  // namespace
+
+namespace {
+
+// Windows that show the network hear once of every store, also of one that a bad text
+// stopped part of the way, and of every topology switch.
+TEST_F(TablesTabTest, EveryStoreAndSwitchIsAnnouncedOnce) {
+  int changes = 0;
+  QObject::connect(&network_events(), &NetworkEvents::changed, &form, [&] { ++changes; });
+  ShowTables();
+  ClickUpdate();
+  EXPECT_EQ(changes, 1);
+
+  TypeIntoCell(form.jfrTable, 0, 1, Localized("0.5"));
+  TypeIntoCell(form.jfrTable, 1, 1, "x");
+  const auto boxes = CaptureBoxes([&] { ClickUpdate(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(node_rates[0], 0.5) << "stored before the bad text";
+  EXPECT_EQ(changes, 2);
+
+  ShowCalculations();
+  Click(form.CheckBox2);
+  EXPECT_EQ(changes, 3);
 }
 
 }  // namespace
