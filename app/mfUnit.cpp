@@ -30,6 +30,7 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   SetUpChart();
   SetUpContextMenus();
   SetUpToolTips();
+  SetUpKeyboard();
   BindHandlers();
 
   jstart = 0;
@@ -60,6 +61,7 @@ void TForm1::BindHandlers() {
   Bind(action_copy_results, &QAction::triggered, this, &TForm1::action_copy_resultsClick);
   Bind(action_copy_chart_image, &QAction::triggered, this, &TForm1::action_copy_chart_imageClick);
   Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
+  Bind(action_calculate, &QAction::triggered, this, &TForm1::action_calculateClick);
 }
 
 namespace {

@@ -35,6 +35,7 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void action_copy_resultsClick(TObject* Sender);
   void action_copy_chart_imageClick(TObject* Sender);
   void action_exact_analysisClick(TObject* Sender);
+  void action_calculateClick(TObject* Sender);
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 
@@ -47,6 +48,7 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void SetUpChart();
   void SetUpContextMenus();
   void SetUpToolTips();
+  void SetUpKeyboard();
   // The read transfer's conversions and checks of the parameter fields, each value
   // stored into its reference as soon as it converts.
   void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,

@@ -1,5 +1,6 @@
 // The main menu's commands.
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 
 #include "app/mfUnit.h"
@@ -29,6 +30,11 @@ void TForm1::action_network_schemeClick(TObject*) {
           QPoint(std::max(place.left(), free.left()), std::max(place.top(), free.top())));
     }
     scheme->move(place.topLeft());
+    // The main window's file, run and analysis keys work over the scheme too; Esc closes it.
+    scheme->addActions(
+        {action_open_network, action_save_network, action_calculate, action_exact_analysis});
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), scheme);
+    connect(escape, &QShortcut::activated, scheme, &QWidget::close);
   }
   scheme->setWindowState(scheme->windowState() & ~Qt::WindowMinimized);
   scheme->show();
