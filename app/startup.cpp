@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "app/mfUnit.h"
 #include "platform/application.h"
 #include "platform/error_box.h"
@@ -17,8 +21,20 @@ int GuardedStartUp(void (*steps)()) {
   return 0;
 }
 
+bool LoadQtTranslations() {
+  auto* translator = new QTranslator(qApp);
+  const bool loaded = translator->load(QStringLiteral("qtbase_ru"),
+                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (loaded)
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+  return loaded;
+}
+
 void StartUpSteps() {
   Application->Initialize();
+  LoadQtTranslations();
   Application->CreateForm(Form1);
   Application->CreateForm(form_about);
   Application->Run();

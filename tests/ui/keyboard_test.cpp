@@ -182,8 +182,8 @@ TEST(RussianLetterOnKey, FollowsTheLayout) {
   const struct {
     int key;
     char16_t letter;
-  } rows[] = {{Qt::Key_Q, u'Й'}, {Qt::Key_A, u'Ф'},         {Qt::Key_F, u'А'},
-              {Qt::Key_X, u'Ч'}, {Qt::Key_BracketLeft, u'Х'}, {Qt::Key_Period, u'Ю'},
+  } rows[] = {{Qt::Key_Q, u'Й'},        {Qt::Key_A, u'Ф'},           {Qt::Key_F, u'А'},
+              {Qt::Key_X, u'Ч'},        {Qt::Key_BracketLeft, u'Х'}, {Qt::Key_Period, u'Ю'},
               {Qt::Key_QuoteLeft, u'Ё'}};
   for (const auto& row : rows) EXPECT_EQ(RussianLetterOnKey(row.key), QChar(row.letter)) << row.key;
   for (int key : {int(Qt::Key_1), int(Qt::Key_F1), int(Qt::Key_Space), 0x424})

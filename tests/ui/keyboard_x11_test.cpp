@@ -40,20 +40,17 @@ class KeyboardX11Test : public ::testing::Test {
 
 TEST_F(KeyboardX11Test, FieldKeepsCtrlEAndShiftF9OpensTheAnalysis) {
   form.edit_ntests->setCursorPosition(0);
-  EXPECT_FALSE(WindowShownBy("form_analysis", [&] {
-    QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
-  }));
+  EXPECT_FALSE(WindowShownBy(
+      "form_analysis", [&] { QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier); }));
   EXPECT_EQ(form.edit_ntests->cursorPosition(), 4);
 
   InField();
-  EXPECT_TRUE(WindowShownBy("form_analysis", [&] {
-    QTest::keyClick(form.edit_ntests, Qt::Key_F9, Qt::ShiftModifier);
-  }));
+  EXPECT_TRUE(WindowShownBy(
+      "form_analysis", [&] { QTest::keyClick(form.edit_ntests, Qt::Key_F9, Qt::ShiftModifier); }));
   InField();
   form.btnModeling->setFocus();
-  EXPECT_TRUE(WindowShownBy("form_analysis", [&] {
-    QTest::keyClick(form.btnModeling, Qt::Key_E, Qt::ControlModifier);
-  }));
+  EXPECT_TRUE(WindowShownBy(
+      "form_analysis", [&] { QTest::keyClick(form.btnModeling, Qt::Key_E, Qt::ControlModifier); }));
 }
 
 TEST_F(KeyboardX11Test, F9RunsFromTheField) {
