@@ -62,6 +62,7 @@ void TForm1::BindHandlers() {
   Bind(action_copy_chart_image, &QAction::triggered, this, &TForm1::action_copy_chart_imageClick);
   Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
   Bind(action_calculate, &QAction::triggered, this, &TForm1::action_calculateClick);
+  Bind(action_manual, &QAction::triggered, this, &TForm1::action_manualClick);
 }
 
 namespace {

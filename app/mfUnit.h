@@ -36,6 +36,7 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void action_copy_chart_imageClick(TObject* Sender);
   void action_exact_analysisClick(TObject* Sender);
   void action_calculateClick(TObject* Sender);
+  void action_manualClick(TObject* Sender);
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 

@@ -9,7 +9,7 @@ void TForm1::SetUpKeyboard() {
   // every field, beside F9 for the run.
   action_exact_analysis->setShortcuts(
       {action_exact_analysis->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9)});
-  addAction(action_calculate);
+  addActions({action_calculate, action_manual});
   InstallMenuKeys(MainMenu1);
 }
 

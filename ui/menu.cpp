@@ -5,6 +5,7 @@
 
 #include "app/mfUnit.h"
 #include "ui/abfUnit.h"
+#include "ui/manual_window.h"
 #include "ui/scheme_window.h"
 
 void TForm1::N3Click(TObject*) {
@@ -40,4 +41,14 @@ void TForm1::action_network_schemeClick(TObject*) {
   scheme->show();
   scheme->raise();
   scheme->activateWindow();
+}
+
+// One manual window, raised when asked for again.
+void TForm1::action_manualClick(TObject*) {
+  auto* manual = findChild<Tform_manual*>(QStringLiteral("form_manual"));
+  if (!manual) manual = new Tform_manual(this);
+  manual->setWindowState(manual->windowState() & ~Qt::WindowMinimized);
+  manual->show();
+  manual->raise();
+  manual->activateWindow();
 }

@@ -72,21 +72,21 @@ void CheckTheStartedProgram() {
       },
       [] { QTest::keyClick(Form1, Qt::Key_O, Qt::ControlModifier); });
 
-  WhileShown<QMenu>(
-      [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
-      [](QMenu& menu) {
-        const QStringList texts = EntryTexts(menu);
-        EXPECT_TRUE(texts.contains("&Отменить действие")) << texts.join('|').toStdString();
-        EXPECT_TRUE(texts.contains("&Копировать")) << texts.join('|').toStdString();
-        EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join('|').toStdString();
-        EXPECT_FALSE(texts.contains("Select All"));
-      },
-      [] {
-        QLineEdit* field = Form1->edit_ntests;
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, field->rect().center(),
-                                field->mapToGlobal(field->rect().center()));
-        QApplication::sendEvent(field, &event);
-      });
+  WhileShown<QMenu>([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                    [](QMenu& menu) {
+                      const QStringList texts = EntryTexts(menu);
+                      EXPECT_TRUE(texts.contains("&Отменить действие"))
+                          << texts.join('|').toStdString();
+                      EXPECT_TRUE(texts.contains("&Копировать")) << texts.join('|').toStdString();
+                      EXPECT_TRUE(texts.contains("Выделить всё")) << texts.join('|').toStdString();
+                      EXPECT_FALSE(texts.contains("Select All"));
+                    },
+                    [] {
+                      QLineEdit* field = Form1->edit_ntests;
+                      QContextMenuEvent event(QContextMenuEvent::Keyboard, field->rect().center(),
+                                              field->mapToGlobal(field->rect().center()));
+                      QApplication::sendEvent(field, &event);
+                    });
 
   TypeInto(Form1->edit_ntests, "abc");
   WhileShown<QMessageBox>(

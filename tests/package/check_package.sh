@@ -40,6 +40,7 @@ expected="./usr/bin/velmarin
 ./usr/share/applications/velmarin.desktop
 ./usr/share/doc/velmarin/changelog.gz
 ./usr/share/doc/velmarin/copyright
+./usr/share/doc/velmarin/velmarin-manual.html
 ./usr/share/icons/hicolor/64x64/apps/velmarin.png
 ./usr/share/icons/hicolor/scalable/apps/velmarin.svg
 ./usr/share/man/man1/velmarin.1.gz
@@ -62,6 +63,9 @@ for page in man/man1 man/ru/man1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/$page/velmarin.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page/velmarin.1: $warnings"
 done
+# The manual the package documents is the one the program carries.
+cmp -s "$root/usr/share/doc/velmarin/velmarin-manual.html" "$build/docs/velmarin-manual.html" ||
+  fail "the installed manual is not the program's"
 zcat "$root/usr/share/doc/velmarin/changelog.gz" | head -n 1 | grep -q "^velmarin ($version) " ||
   fail "the changelog's first entry is not version $version"
 

@@ -47,7 +47,7 @@ class KeyboardTest : public ::testing::Test {
   // As the window manager gives the focus back to a window after a box over it closed.
   static void Activate(QWidget* window) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
   }
   bool AnalysisShownBy(const std::function<void()>& action) {
     return WindowShownBy(QStringLiteral("form_analysis"), action);
