@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -32,9 +33,18 @@ bool LoadQtTranslations() {
   return loaded;
 }
 
+void UseProportionalFont() {
+  QFont font = QApplication::font();
+  if (!QFontInfo(font).fixedPitch()) return;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  QApplication::setFont(font);
+}
+
 void StartUpSteps() {
   Application->Initialize();
   LoadQtTranslations();
+  UseProportionalFont();
   Application->CreateForm(Form1);
   Application->CreateForm(form_about);
   Application->Run();

@@ -92,15 +92,14 @@ Tform_manual::Tform_manual(QWidget* owner) : TForm(owner) {
 // One entry a heading: chapters (h1) at the top, their sections (h2) below them.
 void Tform_manual::FillContents() {
   QTreeWidgetItem* chapter = nullptr;
-  for (QTextBlock block = text_manual->document()->begin(); block.isValid();
-       block = block.next()) {
+  for (QTextBlock block = text_manual->document()->begin(); block.isValid(); block = block.next()) {
     const int level = block.blockFormat().headingLevel();
     if (level < 1 || level > 2) continue;
     QString anchor;
     if (block.begin() != block.end())
       anchor = block.begin().fragment().charFormat().anchorNames().value(0);
-    auto* item = level == 1 || !chapter ? new QTreeWidgetItem(tree_contents)
-                                        : new QTreeWidgetItem(chapter);
+    auto* item =
+        level == 1 || !chapter ? new QTreeWidgetItem(tree_contents) : new QTreeWidgetItem(chapter);
     item->setText(0, block.text().trimmed());
     item->setData(0, Qt::UserRole, anchor);
     if (level == 1) chapter = item;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTimer>
 #include <stdexcept>
 
@@ -49,6 +50,30 @@ TEST(StartUp, MainWindowFirstAboutBoxHiddenAndClosingEndsTheLoop) {
   EXPECT_EQ(GuardedStartUp(StartUpSteps), 0);
   EXPECT_TRUE(checked);
   EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+// The generic sans-serif of a bare system resolving to Liberation Mono is replaced; a
+// proportional default (the desktop's choice) is kept.
+TEST(ProportionalFont, ReplacesOnlyAMonospaceDefault) {
+  const QFont saved = QApplication::font();
+  const struct {
+    const char* given;
+    const char* used;
+  } rows[] = {{"Liberation Mono", "DejaVu Sans"},
+              {"DejaVu Sans Mono", "DejaVu Sans"},
+              {"Liberation Sans", "Liberation Sans"},
+              {"DejaVu Serif", "DejaVu Serif"}};
+  for (const auto& row : rows) {
+    QFont given{QString::fromUtf8(row.given)};
+    given.setPointSize(11);
+    QApplication::setFont(given);
+    UseProportionalFont();
+    const QFontInfo used(QApplication::font());
+    EXPECT_EQ(used.family(), row.used) << row.given;
+    EXPECT_FALSE(used.fixedPitch()) << row.given;
+    EXPECT_EQ(used.pointSize(), 11) << row.given;
+  }
+  QApplication::setFont(saved);
 }
 
 }  // namespace

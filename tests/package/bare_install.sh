@@ -2,8 +2,9 @@
 # Installs the package on a bare Debian 12 and starts it there: a minimal chroot made by
 # debootstrap from the mirror this machine's apt uses (kept in CACHE_DIR between runs and
 # copied afresh for each run), apt-get install of the package, the program started in the
-# chroot on an Xvfb display shared through its socket, its window awaited and closed with
-# Alt+X (exit code 0), then the package purged and its files checked gone.
+# chroot on an Xvfb display shared through its socket, its window awaited, the font files
+# it has open looked at (proportional ones only), closed with Alt+X (exit code 0), then
+# the package purged and its files checked gone.
 # Exits with 77 (skipped) when this machine cannot make a chroot.
 # Usage: bare_install.sh DEB_DIR CACHE_DIR WORK_DIR
 set -u
@@ -115,9 +116,13 @@ echo "installed $(wc -l <<<"$added") packages; the chroot holds $(du -shx --excl
 bad=$(build_or_test_tools <<<"$added")
 [ -z "$bad" ] || fail "the install pulled build or test tools: $bad"
 in_root dpkg-query -L velmarin >"$work/files"
-# The font the window is laid out for.
+# The font the window is laid out for, the one the other windows' sans-serif resolves
+# to, and Qt's Russian texts.
 font=$(in_root fc-match -f '%{family}' 'Liberation Sans')
 [[ $font == *"Liberation Sans"* ]] || fail "Liberation Sans resolves to $font"
+font=$(in_root fc-match -f '%{family}' sans-serif)
+[[ $font == *"DejaVu Sans"* && $font != *Mono* ]] || fail "sans-serif resolves to $font"
+[ -f "$root/usr/share/qt6/translations/qtbase_ru.qm" ] || fail "no Qt translations in Russian"
 
 # Start it in the chroot on a display of this machine, and close it with Alt+X.
 inner=$work/run.sh
@@ -133,6 +138,16 @@ win=$(timeout 30 xdotool search --sync --name '^Velmarin$' | head -n 1)
 sleep 0.5
 xdotool windowfocus --sync "$win"; sleep 0.3
 import -window root "$out/window.png" 2>/dev/null
+# The scheme draws its labels in the windows' own font; then the font files the program
+# has open (FreeType maps them) must all be proportional ones.
+xdotool key --clearmodifiers ctrl+m; sleep 1
+import -window root "$out/scheme.png" 2>/dev/null
+grep -o '/[^ ]*\.\(ttf\|otf\|pfb\|pfa\)$' "/proc/$pid/maps" | sort -u >"$out/fonts"
+echo "font files in use: $(tr '\n' ' ' <"$out/fonts")"
+[ -s "$out/fonts" ] || { echo "no font file in use"; kill $pid; exit 1; }
+grep -qi mono "$out/fonts" && { echo "a monospace font in use"; kill $pid; exit 1; }
+grep -q DejaVuSans.ttf "$out/fonts" || { echo "DejaVu Sans not in use"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$win"; sleep 0.3
 xdotool key --clearmodifiers alt+x
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "still running after Alt+X"; kill $pid; exit 1; }
@@ -142,7 +157,8 @@ echo "exit code $rc"
 exit $rc
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner" "$root" "$work" || fail "the program in the chroot"
-mkdir -p "$cache/last-run" && cp "$work/window.png" "$work/program.log" "$cache/last-run/" 2>/dev/null
+mkdir -p "$cache/last-run" &&
+  cp "$work/window.png" "$work/scheme.png" "$work/fonts" "$work/program.log" "$cache/last-run/" 2>/dev/null
 echo "$added" >"$cache/last-run/installed-packages"
 
 in_root apt-get purge -y -q velmarin >>"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }

@@ -20,6 +20,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velmarin ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), project version $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+# A maintainer with a name and an address, not one of the domains reserved for examples.
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $maintainer"
+[[ ! $maintainer =~ @(.*\.)?example(\.(com|net|org))?\>$ ]] ||
+  fail "Maintainer is a placeholder: $maintainer"
 depends=$(field Depends)
 echo "Depends: $depends"
 echo "Installed-Size: $(field Installed-Size) KiB"
@@ -27,7 +32,7 @@ echo "Installed-Size: $(field Installed-Size) KiB"
 # What the program loads, and nothing a user does not need.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | sed '/^$/d')
 for need in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-            libqcustomplot2.1-qt6 fonts-liberation qt6-translations-l10n; do
+            libqcustomplot2.1-qt6 fonts-dejavu-core fonts-liberation qt6-translations-l10n; do
   grep -qx "$need" <<<"$names" || fail "Depends lacks $need"
 done
 bad=$(build_or_test_tools <<<"$names")

@@ -68,7 +68,8 @@ TEST_F(ManualWindowTest, OpensFromTheMenuAndByShiftF1AsOneWindow) {
   QMenuBar* bar = form.MainMenu1;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form.N2->menuAction()).center());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.N2));
-  QTest::mouseClick(form.N2, Qt::LeftButton, {}, form.N2->actionGeometry(form.action_manual).center());
+  QTest::mouseClick(form.N2, Qt::LeftButton, {},
+                    form.N2->actionGeometry(form.action_manual).center());
   Tform_manual* manual = Manual();
   ASSERT_NE(manual, nullptr);
   EXPECT_TRUE(manual->isVisible());
@@ -101,10 +102,10 @@ TEST_F(ManualWindowTest, ContentsListEveryChapterAndLeadToIt) {
   QStringList chapters;
   for (int i = 0; i < contents->topLevelItemCount(); ++i)
     chapters << contents->topLevelItem(i)->text(0);
-  EXPECT_EQ(chapters, (QStringList{"Что считает программа", "Параметры расчёта",
-                                   "Результаты и график", "Таблицы сети", "Восстановление",
-                                   "Точный расчёт", "Окна программы", "Файл сети и сохранение",
-                                   "Клавиатура"}));
+  EXPECT_EQ(chapters,
+            (QStringList{"Что считает программа", "Параметры расчёта", "Результаты и график",
+                         "Таблицы сети", "Восстановление", "Точный расчёт", "Окна программы",
+                         "Файл сети и сохранение", "Клавиатура"}));
   QTreeWidgetItem* keys = contents->topLevelItem(contents->topLevelItemCount() - 1);
   const QRect row = contents->visualItemRect(keys);
   QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, row.center());
@@ -139,9 +140,8 @@ TEST_F(ManualWindowTest, EveryHeadingHasAnAnchorAndEveryLinkLeadsToOne) {
     EXPECT_TRUE(link.startsWith('#')) << link.toStdString();
     EXPECT_TRUE(anchors.contains(link.mid(1))) << link.toStdString();
   }
-  for (const char* needed : {"tc", "tmin", "trep", "kr", "chart", "matrix", "restoration",
-                             "exact", "exact-vs-tc", "scheme", "progress", "file-format",
-                             "keyboard"})
+  for (const char* needed : {"tc", "tmin", "trep", "kr", "chart", "matrix", "restoration", "exact",
+                             "exact-vs-tc", "scheme", "progress", "file-format", "keyboard"})
     EXPECT_TRUE(anchors.contains(needed)) << needed;
 }
 
@@ -154,8 +154,7 @@ TEST_F(ManualWindowTest, ClickedLinkScrollsToItsPlace) {
   ASSERT_EQ(link.charFormat().anchorHref(), "#exact");
   QTextCursor inside(link);
   inside.setPosition(link.selectionStart() + 2);
-  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
-                    browser->cursorRect(inside).center());
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(inside).center());
   EXPECT_TRUE(ShownAtTop(*manual, HeadingPosition(browser->document(), "exact")));
 }
 
@@ -179,8 +178,8 @@ TEST_F(ManualWindowTest, CtrlFFindsWordsRoundTheEndAndSaysWhenNothingIsFound) {
     const int at = manual->text_manual->textCursor().selectionStart();
     if (at == first || places > 50) break;
   }
-  EXPECT_EQ(places, manual->text_manual->document()->toPlainText().count(
-                        "коэффициент готовности", Qt::CaseInsensitive));
+  EXPECT_EQ(places, manual->text_manual->document()->toPlainText().count("коэффициент готовности",
+                                                                         Qt::CaseInsensitive));
 
   manual->edit_find->selectAll();
   TypeText(manual->edit_find, "абракадабра");
