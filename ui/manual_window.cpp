@@ -34,7 +34,7 @@ Tform_manual::Tform_manual(QWidget* owner) : TForm(owner) {
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({260, 560});
-  layout->addWidget(splitter);
+  layout->addWidget(splitter, 1);
 
   find_bar = new QWidget(central);
   find_bar->setObjectName(QStringLiteral("find_bar"));
