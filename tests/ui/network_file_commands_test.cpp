@@ -1,8 +1,6 @@
 // "Открыть сеть…" and "Сохранить сеть…" through the real window: the shortcuts, Qt's
 // file dialog answered by typing, the error boxes read and closed.
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +14,7 @@
 #include "app/mfUnit.h"
 #include "model/network_events.h"
 #include "platform/error_box.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/typing.h"
@@ -227,17 +226,6 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   EXPECT_EQ(form.ConnectivityTable->Cells(3, 2), QString::number(Unusual().matrix[1][2]));
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
 }
-
-// Permissions are checked with the file system user id, so that root too meets a
-// folder it may not write.
-class AsOtherUser {
- public:
-  AsOtherUser() : old_(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
-  ~AsOtherUser() { setfsuid(old_); }
-
- private:
-  int old_;
-};
 
 TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   const QString folder = Path("locked");
