@@ -35,7 +35,8 @@ void Figures(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& rep
       {QStringLiteral("Точное среднее время без отказов с восстановлением (интенсивность %1)")
            .arg(FloatToStr(a.repair_speed)),
        Number(a.mttf_repair)},
-      {QStringLiteral("Среднее время по независимым путям (кривая графика)"), Number(a.paths_mttf)}};
+      {QStringLiteral("Среднее время по независимым путям (кривая графика)"),
+       Number(a.paths_mttf)}};
   if (run) {
     const double hw = ConfidenceInterval95(run->times.data(), run->trials).half_width;
     rows.push_back({QStringLiteral("Моделирование, Tc ± 95 %"),
@@ -54,8 +55,9 @@ void Chart(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& repor
   std::sort(times.begin(), times.end());
   QCustomPlot chart;
   FillAnalysisChart(chart, a, times);
-  report.Subheading(QStringLiteral("Вероятность безотказной работы: точно, по независимым путям "
-                                   "и по моделированию"));
+  report.Subheading(
+      QStringLiteral("Вероятность безотказной работы: точно, по независимым путям "
+                     "и по моделированию"));
   report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(kChartSize),
                  ChartSvg(chart, kChartSize, QSizeF(kChartSize)));
 }
@@ -79,8 +81,8 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   try {
     AnalyseNetwork(input.network, {}, analysis);
   } catch (const Exception& refused) {
-    report.Paragraph(QStringLiteral("Для этой сети точный расчёт не выполняется: %1")
-                         .arg(refused.Message()));
+    report.Paragraph(
+        QStringLiteral("Для этой сети точный расчёт не выполняется: %1").arg(refused.Message()));
     return;
   }
   const ReportRun* run = input.run && input.run->matches_analysis ? &*input.run : nullptr;

@@ -45,7 +45,8 @@ void Intensities(const AnalysisInput& n, ReportDocument& report) {
   for (int node = 0; node < kNodeCount; ++node)
     rows.push_back({QStringLiteral("узел %1").arg(node),
                     FloatToStrF(n.rates[node], TFloatFormat::ffFixed, 10, 11)});
-  rows.push_back({QStringLiteral("каждая связь"), FloatToStrF(n.link_rate, TFloatFormat::ffFixed, 9, 10)});
+  rows.push_back(
+      {QStringLiteral("каждая связь"), FloatToStrF(n.link_rate, TFloatFormat::ffFixed, 9, 10)});
   report.Table({QStringLiteral("Элемент"), QStringLiteral("Интенсивность отказов")}, rows,
                {false, true}, 50);
 }

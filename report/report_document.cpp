@@ -75,7 +75,21 @@ ReportDocument::ReportDocument() : handler_(std::make_unique<ReportPictureHandle
   document_.documentLayout()->registerHandler(QTextFormat::ImageObject, handler_.get());
 }
 
-ReportDocument::~ReportDocument() = default;
+ReportDocument::~ReportDocument() {
+  EndContent();
+}
+
+void ReportDocument::BeginContent() {
+  if (batch_) return;
+  batch_ = std::make_unique<QTextCursor>(&document_);
+  batch_->beginEditBlock();
+}
+
+void ReportDocument::EndContent() {
+  if (!batch_) return;
+  batch_->endEditBlock();
+  batch_.reset();
+}
 
 // A new block at the end; the document's first block and the empty one Qt keeps
 // after a table are taken as they are.

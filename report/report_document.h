@@ -24,6 +24,9 @@ class ReportDocument {
   ReportDocument(const ReportDocument&) = delete;
   ReportDocument& operator=(const ReportDocument&) = delete;
 
+  // Content goes in between these two, laid out once at the end.
+  void BeginContent();
+  void EndContent();
   // Content, appended in order. The title also names the document and heads the
   // footer of every page.
   void Title(const QString& title, const QStringList& lines);
@@ -64,6 +67,7 @@ class ReportDocument {
   static QByteArray Png(const Recorded& picture);
 
   QTextDocument document_;
+  std::unique_ptr<QTextCursor> batch_;  // the edit block of BeginContent
   std::vector<Recorded> pictures_;
   int headings_ = 0;
   double page_height_ = 0;

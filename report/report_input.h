@@ -17,11 +17,11 @@ struct ReportRun {
   int intervals = 0;  // the bars of the chart
   bool restoration = false;
   double restoration_intensity = 0;
-  double results[5] = {};  // Tc, Tmin, Tmax, Trep, Kr as the window shows them
+  double results[5] = {};        // Tc, Tmin, Tmax, Trep, Kr as the window shows them
   bool on_this_network = false;  // made on the tables and nodes of the report
   // Beside the exact figures: made on the same network, nodes and restoration setting.
   bool matches_analysis = false;
-  std::vector<double> times;         // every trial's failure time
+  std::vector<double> times;     // every trial's failure time
   QCustomPlot* chart = nullptr;  // the main chart, drawn as it stands
 };
 

@@ -41,8 +41,7 @@ void SaveReport(ReportDocument& report, const QString& path) {
     if (type == QLatin1String("pdf")) {
       WritePdf(report, file);
     } else {
-      const QByteArray bytes =
-          type == QLatin1String("odt") ? report.Odt() : report.Html().toUtf8();
+      const QByteArray bytes = type == QLatin1String("odt") ? report.Odt() : report.Html().toUtf8();
       if (file.write(bytes) != bytes.size()) throw Exception(file.errorString());
     }
   } catch (const Exception& failed) {

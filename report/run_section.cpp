@@ -10,16 +10,15 @@ namespace {
 constexpr double kChartWidth = 620;
 
 void Parameters(const ReportRun& run, ReportDocument& report) {
-  std::vector<QStringList> rows{
-      {QStringLiteral("Начальный узел"), IntToStr(run.start)},
-      {QStringLiteral("Конечный узел"), IntToStr(run.end)},
-      {QStringLiteral("Количество опытов"), IntToStr(run.trials)},
-      {QStringLiteral("Количество интервалов"), IntToStr(run.intervals)},
-      {QStringLiteral("Восстановление по экспоненциальному закону"),
-       run.restoration ? QStringLiteral("да") : QStringLiteral("нет")}};
+  std::vector<QStringList> rows{{QStringLiteral("Начальный узел"), IntToStr(run.start)},
+                                {QStringLiteral("Конечный узел"), IntToStr(run.end)},
+                                {QStringLiteral("Количество опытов"), IntToStr(run.trials)},
+                                {QStringLiteral("Количество интервалов"), IntToStr(run.intervals)},
+                                {QStringLiteral("Восстановление по экспоненциальному закону"),
+                                 run.restoration ? QStringLiteral("да") : QStringLiteral("нет")}};
   if (run.restoration)
-    rows.push_back({QStringLiteral("Интенсивность восстановления"),
-                    FloatToStr(run.restoration_intensity)});
+    rows.push_back(
+        {QStringLiteral("Интенсивность восстановления"), FloatToStr(run.restoration_intensity)});
   report.Table({QStringLiteral("Параметр"), QStringLiteral("Значение")}, rows, {false, true}, 70);
 }
 
@@ -45,8 +44,9 @@ void RunSection(const ReportInput& input, ReportDocument& report) {
   const ReportRun& run = *input.run;
   report.Heading(QStringLiteral("Моделирование"));
   if (!run.on_this_network)
-    report.Paragraph(QStringLiteral("Расчёт выполнен до изменения таблиц или узлов: его сеть не "
-                                    "та, что описана выше."));
+    report.Paragraph(
+        QStringLiteral("Расчёт выполнен до изменения таблиц или узлов: его сеть не "
+                       "та, что описана выше."));
   Parameters(run, report);
   report.Subheading(QStringLiteral("Результаты"));
   Results(run, report);

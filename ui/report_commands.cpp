@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString kFilters = QStringLiteral(
-    "Документ PDF (*.pdf);;Веб-страница HTML (*.html *.htm);;Текст ODF (*.odt)");
+const QString kFilters =
+    QStringLiteral("Документ PDF (*.pdf);;Веб-страница HTML (*.html *.htm);;Текст ODF (*.odt)");
 
 void SetUpPrinter(QPrinter& printer, const QString& title) {
   SetUpReportPage(printer);
@@ -84,7 +84,8 @@ void TForm1::action_print_previewClick(TObject*) {
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("PrintPreviewDialog"));
   preview.setWindowTitle(QStringLiteral("Предварительный просмотр отчёта"));
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&report](QPrinter* target) { HandleEvent([&] { PrintReport(*report, *target); }); });
+  QObject::connect(
+      &preview, &QPrintPreviewDialog::paintRequested, &preview,
+      [&report](QPrinter* target) { HandleEvent([&] { PrintReport(*report, *target); }); });
   preview.exec();
 }

@@ -237,9 +237,9 @@ TEST_F(ReportTest, PdfFitsFourPagesWithVectorPicturesInkedWhereTheyLie) {
   EXPECT_EQ(laid_out, pages);
   ASSERT_EQ(placed.size(), 3u);
 
-  ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", QString::number(kRenderDpi), pdf,
-                                           Path("page")}),
-            0);
+  ASSERT_EQ(
+      QProcess::execute("pdftoppm", {"-png", "-r", QString::number(kRenderDpi), pdf, Path("page")}),
+      0);
   for (const Placed& picture : placed) {
     SCOPED_TRACE(picture.name.toStdString());
     const QImage page(Path(QStringLiteral("page-%1.png").arg(picture.page + 1)));
@@ -250,7 +250,10 @@ TEST_F(ReportTest, PdfFitsFourPagesWithVectorPicturesInkedWhereTheyLie) {
     EXPECT_GT(ink, 0.04);
     EXPECT_GT(colour, 0.005);
     // The band under the picture's bottom edge is the page, not more of the picture.
-    Ink(page, picture.inches.translated(0, picture.inches.height() + 0.02).adjusted(0, 0, 0, -picture.inches.height() + 0.05), ink, colour);
+    Ink(page,
+        picture.inches.translated(0, picture.inches.height() + 0.02)
+            .adjusted(0, 0, 0, -picture.inches.height() + 0.05),
+        ink, colour);
     EXPECT_LT(colour, 0.01);
   }
   // The main chart's aqua background at the top of its picture.
@@ -258,7 +261,8 @@ TEST_F(ReportTest, PdfFitsFourPagesWithVectorPicturesInkedWhereTheyLie) {
                                   [](const Placed& p) { return p.name == "run_chart.png"; });
   ASSERT_NE(chart, placed.end());
   const QImage page(Path(QStringLiteral("page-%1.png").arg(chart->page + 1)));
-  const QPointF top = (chart->inches.topLeft() + QPointF(chart->inches.width() / 2, 0.05)) * kRenderDpi;
+  const QPointF top =
+      (chart->inches.topLeft() + QPointF(chart->inches.width() / 2, 0.05)) * kRenderDpi;
   const QColor aqua = page.pixelColor(top.toPoint());
   EXPECT_LT(aqua.red(), 40);
   EXPECT_GT(aqua.green(), 200);
@@ -359,7 +363,8 @@ TEST_F(ReportTest, OdtIsAZipPackageWithTheTextTablesAndPictures) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.qualifiedName() == QLatin1String("table:table-cell")) ++cells;
-    if (xml.qualifiedName() == QLatin1String("text:p") || xml.qualifiedName() == QLatin1String("text:h"))
+    if (xml.qualifiedName() == QLatin1String("text:p") ||
+        xml.qualifiedName() == QLatin1String("text:h"))
       paragraphs << xml.readElementText(QXmlStreamReader::IncludeChildElements);
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
