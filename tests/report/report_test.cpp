@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include <cmath>
 
 #include "app/mfUnit.h"
+#include "platform/convert.h"
 #include "platform/crt.h"
 #include "report/report.h"
 #include "report/report_output.h"
@@ -82,6 +85,19 @@ Cells TableHeaded(const QTextDocument& document, const QString& first) {
   return {};
 }
 
+// The numbered headings of a report, in order.
+QStringList Headings(const ReportDocument& report) {
+  static const QRegularExpression numbered("^\\d+\\. ");
+  QStringList headings;
+  for (QTextBlock block = report.Document().begin(); block.isValid(); block = block.next())
+    if (numbered.match(block.text()).hasMatch()) headings << block.text();
+  return headings;
+}
+
+QString PlainText(const ReportDocument& report) {
+  return report.Document().toPlainText();
+}
+
 // Where a laid-out picture lies: its page and its rectangle on the page, in inches
 // from the page's top-left corner.
 struct Placed {
@@ -97,6 +113,10 @@ class ReportTest : public ::testing::Test {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     if (!form.CheckBox2->isChecked()) QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    RunCalculation();
+  }
+
+  void RunCalculation() {
     random_source.seed(2025);
     QTest::mouseClick(form.btnModeling, Qt::LeftButton);
     ASSERT_GT(form.bgChart->Series(0)->Count(), 0);
@@ -126,6 +146,8 @@ class ReportTest : public ::testing::Test {
     return {form.text_Tc->Text(), form.text_Tmin->Text(), form.text_Tmax->Text(),
             form.text_Trep->Text(), form.text_Kr->Text()};
   }
+
+  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
   SavedNetwork saved_network;
   TForm1 form{nullptr};
@@ -463,6 +485,83 @@ TEST_F(ReportTest, FailedWriteSaysSoAndKeepsTheOldFile) {
   ASSERT_EQ(gif.boxes.size(), 1u);
   EXPECT_TRUE(gif.boxes[0].text.endsWith("тип файла задаётся расширением .pdf, .html или .odt."));
   EXPECT_EQ(QDir(Path("")).entryList(QDir::Files), QStringList());
+}
+
+// The user's decimal separator, as the windows show the numbers.
+TEST_F(ReportTest, NumbersTakeTheUsersDecimalSeparator) {
+  DecimalSeparator = QLatin1Char(',');
+  form.UpdateData(0);  // the fields as the window writes them with this separator
+  RunCalculation();
+  ASSERT_TRUE(form.text_Tc->Text().contains(','));
+  QTextDocument parsed;
+  parsed.setHtml(BuildReport(State())->Html());
+  const Cells results = TableHeaded(parsed, "Результат");
+  ASSERT_EQ(results.size(), 6u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(results[i + 1][1], ShownResults()[i]);
+  const Cells figures = TableHeaded(parsed, "Величина");
+  ASSERT_GE(figures.size(), 3u);
+  EXPECT_TRUE(figures[2][1].contains(',')) << figures[2][1].toStdString();
+  EXPECT_FALSE(figures[2][1].contains('.'));
+}
+
+// A part with nothing to show is left out and the numbering closes up.
+TEST_F(ReportTest, PartsWithNothingToShowAreLeftOut) {
+  const QStringList all = {"1. Сеть", "2. Моделирование", "3. Точный расчёт", "4. О методах"};
+  EXPECT_EQ(Headings(*BuildReport(State())), all);
+
+  // The run stands beside the exact figures only on its own network.
+  ReportInput other_nodes = State();
+  other_nodes.network.end = 5;
+  other_nodes.run->on_this_network = false;
+  other_nodes.run->matches_analysis = false;
+  const std::unique_ptr<ReportDocument> moved = BuildReport(other_nodes);
+  EXPECT_EQ(Headings(*moved), all);
+  EXPECT_TRUE(PlainText(*moved).contains("его сеть не та, что описана выше"));
+  EXPECT_FALSE(PlainText(*moved).contains("Моделирование, Tc ± 95 %"));
+  EXPECT_TRUE(PlainText(*BuildReport(State())).contains("Моделирование, Tc ± 95 %"));
+
+  TForm1 fresh(nullptr);
+  ReportInput no_run = fresh.ReportState();
+  ASSERT_FALSE(no_run.run.has_value());
+  const std::unique_ptr<ReportDocument> without = BuildReport(no_run);
+  EXPECT_EQ(Headings(*without), QStringList({"1. Сеть", "2. Точный расчёт", "3. О методах"}));
+  EXPECT_EQ(without->PictureNames(), QStringList({"scheme.png", "analysis_chart.png"}));
+
+  // Every pair linked: more simple paths than the run takes, so no exact analysis either.
+  for (int r = 0; r < kNodeCount; ++r)
+    for (int c = 0; c < kNodeCount; ++c) connectivity[r][c] = r != c;
+  const std::unique_ptr<ReportDocument> refused = BuildReport(fresh.ReportState());
+  EXPECT_EQ(Headings(*refused), QStringList({"1. Сеть", "2. Точный расчёт", "3. О методах"}));
+  EXPECT_TRUE(PlainText(*refused).contains("Для этой сети точный расчёт не выполняется: "));
+  EXPECT_EQ(refused->PictureNames(), QStringList({"scheme.png"}));
+}
+
+// A printer that cannot take the pages is an error; a cancelled print dialog does nothing.
+TEST_F(ReportTest, PrinterFailureIsAnErrorAndCancellingPrintsNothing) {
+  const std::unique_ptr<ReportDocument> report = BuildReport(State());
+  QPrinter unwritable;
+  unwritable.setOutputFormat(QPrinter::PdfFormat);
+  unwritable.setOutputFileName(Path("no/such/folder/report.pdf"));
+  EXPECT_THROW(PrintReport(*report, unwritable), Exception);
+
+  QPrinter to_file;
+  to_file.setOutputFormat(QPrinter::PdfFormat);
+  to_file.setOutputFileName(Path("printed.pdf"));
+  SetUpReportPage(to_file);
+  PrintReport(*report, to_file);
+  EXPECT_TRUE(QFile::exists(Path("printed.pdf")));
+
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
+  QTest::keyClick(form.edit_ntests, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(title, "Печать отчёта");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QDir(Path("")).entryList(QDir::Files), QStringList({"printed.pdf"}));
 }
 
 }  // namespace
