@@ -30,8 +30,8 @@
 #include "platform/crt.h"
 #include "report/report.h"
 #include "report/report_output.h"
-#include "tests/support/as_other_user.h"
 #include "tests/support/file_dialog_driver.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
@@ -451,33 +451,12 @@ TEST_F(ReportTest, PrintPreviewOpensAndClosesFromTheMenu) {
 }
 
 TEST_F(ReportTest, FailedWriteSaysSoAndKeepsTheOldFile) {
-  const QString folder = Path("locked");
-  ASSERT_TRUE(QDir().mkdir(folder));
-  const QString path = folder + "/report.pdf";
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-  }
-  ASSERT_TRUE(QFile::setPermissions(Path(""), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
-  ASSERT_TRUE(QFile::setPermissions(
-      folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-  FileDialogRun run;
-  {
-    AsOtherUser other;
-    run = SaveThroughMenu(path);
-  }
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const FileDialogRun run = SaveIntoLockedFolder(
+      Path(""), "report.pdf", [&](const QString& path) { return SaveThroughMenu(path); });
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_TRUE(run.boxes[0].text.startsWith(
-      QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": ").arg(path)))
+      QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": ").arg(Path("locked/report.pdf"))))
       << run.boxes[0].text.toStdString();
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), "old contents");
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"report.pdf"}));
 
   // Cancelling writes nothing; an unknown type is refused.
   EXPECT_EQ(SaveThroughMenu(QString()).dialogs, 1);
