@@ -25,6 +25,7 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   // The shortcuts work wherever the focus is in the window.
   addActions({action_open_network, action_save_network, action_copy_results, N3,
               action_exact_analysis, action_network_scheme, N4});
+  addAction(action_print);
   btnModeling->setFocus();  // the first control in the tab order
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   SetUpChart();
@@ -63,6 +64,9 @@ void TForm1::BindHandlers() {
   Bind(action_exact_analysis, &QAction::triggered, this, &TForm1::action_exact_analysisClick);
   Bind(action_calculate, &QAction::triggered, this, &TForm1::action_calculateClick);
   Bind(action_manual, &QAction::triggered, this, &TForm1::action_manualClick);
+  Bind(action_print, &QAction::triggered, this, &TForm1::action_printClick);
+  Bind(action_print_preview, &QAction::triggered, this, &TForm1::action_print_previewClick);
+  Bind(action_save_report, &QAction::triggered, this, &TForm1::action_save_reportClick);
 }
 
 namespace {

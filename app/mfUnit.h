@@ -11,6 +11,8 @@
 #include "platform/grid.h"
 #include "ui_mfUnit.h"
 
+struct ReportInput;
+
 class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   Q_OBJECT
 
@@ -37,6 +39,13 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void action_exact_analysisClick(TObject* Sender);
   void action_calculateClick(TObject* Sender);
   void action_manualClick(TObject* Sender);
+  void action_printClick(TObject* Sender);
+  void action_print_previewClick(TObject* Sender);
+  void action_save_reportClick(TObject* Sender);
+
+  // What a report shows now: the tables, the start and end node and the restoration
+  // intensity as typed (a field that does not convert raises its error), the last run.
+  ReportInput ReportState();
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 

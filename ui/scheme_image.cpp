@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "ui/scheme_layout.h"
+#include "ui/scheme_view.h"
 
 namespace {
 
@@ -51,4 +52,14 @@ void SaveSchemeImage(QGraphicsScene& scene, const QString& file_name) {
     SaveSvg(scene, file_name);
   else
     SavePng(scene, file_name);
+}
+
+void PaintScheme(QPainter& painter, const QRectF& target, const ConnMatrix& matrix,
+                 const double (&rates)[kNodeCount], int start, int end, const double* importance) {
+  TSchemeView view;
+  view.ShowNetwork(matrix, rates, start, end, importance);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  view.scene()->render(&painter, target, SchemeRect());
+  painter.restore();
 }

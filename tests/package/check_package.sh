@@ -32,7 +32,7 @@ echo "Installed-Size: $(field Installed-Size) KiB"
 # What the program loads, and nothing a user does not need.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | sed '/^$/d')
 for need in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-            libqcustomplot2.1-qt6 fonts-dejavu-core fonts-liberation qt6-translations-l10n; do
+            libqt6printsupport6 libqcustomplot2.1-qt6 fonts-dejavu-core fonts-liberation qt6-translations-l10n; do
   grep -qx "$need" <<<"$names" || fail "Depends lacks $need"
 done
 bad=$(build_or_test_tools <<<"$names")

@@ -1,8 +1,6 @@
 // "Открыть сеть…" and "Сохранить сеть…" through the real window: the shortcuts, Qt's
 // file dialog answered by typing, the error boxes read and closed.
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +15,7 @@
 #include "model/network_events.h"
 #include "platform/error_box.h"
 #include "tests/support/file_dialog_driver.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
 #include "tests/support/typing.h"
 
@@ -228,45 +227,13 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
 }
 
-// Permissions are checked with the file system user id, so that root too meets a
-// folder it may not write.
-class AsOtherUser {
- public:
-  AsOtherUser() : old_(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
-  ~AsOtherUser() { setfsuid(old_); }
-
- private:
-  int old_;
-};
-
 TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
-  const QString folder = Path("locked");
-  ASSERT_TRUE(QDir().mkdir(folder));
-  const QString path = folder + "/net.json";
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-  }
-  ASSERT_TRUE(QFile::setPermissions(Path(""), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
-  ASSERT_TRUE(QFile::setPermissions(
-      folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-  FileDialogRun run;
-  {
-    AsOtherUser other;
-    run = Save(path);
-  }
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const FileDialogRun run =
+      SaveIntoLockedFolder(Path(""), "net.json", [&](const QString& path) { return Save(path); });
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_TRUE(run.boxes[0].text.startsWith(
-      QStringLiteral("Не удалось сохранить сеть в файл \"%1\": ").arg(path)))
+      QStringLiteral("Не удалось сохранить сеть в файл \"%1\": ").arg(Path("locked/net.json"))))
       << run.boxes[0].text.toStdString();
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), "old contents");
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"net.json"}));
 }
 
 }  // namespace

@@ -146,6 +146,9 @@ TEST_F(WindowLayout, MenuCommandsHaveTheirTextsAndDistinctShortcuts) {
       {form.action_save_chart, "Сохранить &график…", QKeySequence()},
       {form.action_copy_results, "&Копировать результаты",
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+      {form.action_save_report, "Сохранить &отчёт…", QKeySequence()},
+      {form.action_print_preview, "Пред&варительный просмотр…", QKeySequence()},
+      {form.action_print, "&Печать…", QKeySequence(Qt::CTRL | Qt::Key_P)},
       {form.N3, "В&ыход", QKeySequence(Qt::ALT | Qt::Key_X)},
       {form.action_exact_analysis, "&Точный расчёт…", QKeySequence(Qt::CTRL | Qt::Key_E)},
       {form.action_network_scheme, "&Схема сети…", QKeySequence(Qt::CTRL | Qt::Key_M)},
@@ -160,10 +163,12 @@ TEST_F(WindowLayout, MenuCommandsHaveTheirTextsAndDistinctShortcuts) {
     seen.append(row.shortcut);
   }
   const auto file_items = form.N1->actions();
-  ASSERT_EQ(file_items.size(), 7);
+  ASSERT_EQ(file_items.size(), 11);
   EXPECT_TRUE(file_items[2]->isSeparator());
   EXPECT_TRUE(file_items[5]->isSeparator());
-  EXPECT_EQ(file_items[6], form.N3);
+  EXPECT_EQ(file_items[6], form.action_save_report);
+  EXPECT_TRUE(file_items[9]->isSeparator());
+  EXPECT_EQ(file_items[10], form.N3);
 }
 
 TEST_F(WindowLayout, ResizingStretchesTheBandAndGivesTheChartTheRest) {

@@ -1,0 +1,92 @@
+// 3. The exact analysis: the figures of the analysis window, its chart and the
+// items' importance, computed for the network of the report.
+#include <qcustomplot.h>
+#include <algorithm>
+#include <cmath>
+
+#include "calc/run_record.h"
+#include "platform/convert.h"
+#include "report/report.h"
+#include "report/report_pictures.h"
+#include "ui/analysis_chart.h"
+#include "ui/analysis_window.h"
+
+namespace {
+
+const QSize kChartSize(620, 290);
+
+QString Number(double value) {
+  if (std::isnan(value)) return QStringLiteral("—");
+  if (std::isinf(value)) return QStringLiteral("∞");
+  return FloatToStr(value);
+}
+
+void Figures(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& report) {
+  std::vector<QStringList> rows{
+      {QStringLiteral("Сеть"), QStringLiteral("узлы %1 → %2: путей %3, элементов %4 (узлов %5, "
+                                              "связей %6)")
+                                   .arg(a.start)
+                                   .arg(a.end)
+                                   .arg(a.path_count)
+                                   .arg(a.item_count)
+                                   .arg(a.node_count)
+                                   .arg(a.link_count)},
+      {QStringLiteral("Точное среднее время без отказов (без восстановления)"), Number(a.mttf)},
+      {QStringLiteral("Точное среднее время без отказов с восстановлением (интенсивность %1)")
+           .arg(FloatToStr(a.repair_speed)),
+       Number(a.mttf_repair)},
+      {QStringLiteral("Среднее время по независимым путям (кривая графика)"),
+       Number(a.paths_mttf)}};
+  if (run) {
+    const double hw = ConfidenceInterval95(run->times.data(), run->trials).half_width;
+    rows.push_back({QStringLiteral("Моделирование, Tc ± 95 %"),
+                    QStringLiteral("%1 ± %2, опытов %3")
+                        .arg(FloatToStr(run->results[0]),
+                             std::isnan(hw) ? QStringLiteral("—")
+                                            : FloatToStrF(hw, TFloatFormat::ffFixed, 15, 2))
+                        .arg(run->trials)});
+  }
+  report.Table({QStringLiteral("Величина"), QStringLiteral("Значение")}, rows, {false, true});
+}
+
+void Chart(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& report) {
+  std::vector<double> times;
+  if (run) times = run->times;
+  std::sort(times.begin(), times.end());
+  QCustomPlot chart;
+  FillAnalysisChart(chart, a, times);
+  report.Subheading(
+      QStringLiteral("Вероятность безотказной работы: точно, по независимым путям "
+                     "и по моделированию"));
+  report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(kChartSize),
+                 ChartSvg(chart, kChartSize, QSizeF(kChartSize)));
+}
+
+void Importance(const NetworkAnalysis& a, ReportDocument& report) {
+  std::vector<QStringList> rows;
+  for (const ItemFigures& f : a.items)
+    rows.push_back(
+        {ItemName(f.item), Number(f.item.rate), Number(f.importance), Number(f.perfect_mttf)});
+  report.Subheading(QStringLiteral("Значимость элементов"));
+  report.Table({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
+                QStringLiteral("Значимость"), QStringLiteral("Среднее время без отказов элемента")},
+               rows, {false, true, true, true});
+}
+
+}  // namespace
+
+void AnalysisSection(const ReportInput& input, ReportDocument& report) {
+  report.Heading(QStringLiteral("Точный расчёт"));
+  NetworkAnalysis analysis;
+  try {
+    AnalyseNetwork(input.network, {}, analysis);
+  } catch (const Exception& refused) {
+    report.Paragraph(
+        QStringLiteral("Для этой сети точный расчёт не выполняется: %1").arg(refused.Message()));
+    return;
+  }
+  const ReportRun* run = input.run && input.run->matches_analysis ? &*input.run : nullptr;
+  Figures(analysis, run, report);
+  Chart(analysis, run, report);
+  Importance(analysis, report);
+}

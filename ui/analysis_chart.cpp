@@ -1,0 +1,70 @@
+#include "ui/analysis_chart.h"
+
+#include <qcustomplot.h>
+#include <algorithm>
+#include <cmath>
+
+void FillAnalysisChart(QCustomPlot& plot, const NetworkAnalysis& analysis,
+                       const std::vector<double>& run_times) {
+  QCustomPlot* chart = &plot;
+  chart->clearGraphs();
+  chart->legend->setVisible(true);
+  chart->xAxis->setLabel(QStringLiteral("Время t"));
+  chart->yAxis->setLabel(QStringLiteral("Вероятность P(t)"));
+  const QVector<double> t(analysis.t.begin(), analysis.t.end());
+
+  QCPGraph* exact = chart->addGraph();
+  exact->setName(QStringLiteral("Точно"));
+  exact->setPen(QPen(QColor(0, 90, 200), 2));
+  exact->setData(t, QVector<double>(analysis.exact.begin(), analysis.exact.end()), true);
+
+  QCPGraph* paths = chart->addGraph();
+  paths->setName(QStringLiteral("Независимые пути"));
+  paths->setPen(QPen(QColor(220, 120, 0), 2, Qt::DashLine));
+  paths->setData(t, QVector<double>(analysis.independent.begin(), analysis.independent.end()),
+                 true);
+
+  double end = t.isEmpty() ? 1 : t.back();
+  if (!run_times.empty()) {
+    // The share of trials lasting beyond t, a step at each failure time, and the
+    // Dvoretzky-Kiefer-Wolfowitz band of 95 %.
+    const int n = static_cast<int>(run_times.size());
+    const double band = std::sqrt(std::log(2 / 0.05) / (2.0 * n));
+    QVector<double> x{0};
+    QVector<double> share{1};
+    for (int k = 0; k < n; ++k) {
+      x.push_back(run_times[k]);
+      share.push_back(double(n - k - 1) / n);
+    }
+    QVector<double> low;
+    QVector<double> high;
+    for (double s : share) {
+      low.push_back(std::max(0.0, s - band));
+      high.push_back(std::min(1.0, s + band));
+    }
+    QCPGraph* run = chart->addGraph();
+    run->setName(QStringLiteral("Моделирование"));
+    run->setLineStyle(QCPGraph::lsStepLeft);
+    run->setPen(QPen(QColor(0, 150, 60), 1.5));
+    run->setData(x, share, true);
+    QCPGraph* lower = chart->addGraph();
+    lower->setName(QStringLiteral("Моделирование, нижняя граница 95 %"));
+    lower->setLineStyle(QCPGraph::lsStepLeft);
+    lower->setPen(QPen(QColor(0, 150, 60, 90)));
+    lower->setData(x, low, true);
+    QCPGraph* upper = chart->addGraph();
+    upper->setName(QStringLiteral("Моделирование, верхняя граница 95 %"));
+    upper->setLineStyle(QCPGraph::lsStepLeft);
+    upper->setPen(QPen(QColor(0, 150, 60, 90)));
+    upper->setBrush(QColor(0, 150, 60, 40));
+    upper->setChannelFillGraph(lower);
+    upper->setData(x, high, true);
+    lower->removeFromLegend();
+    upper->removeFromLegend();
+    // Beyond where the run's share falls below 0.01 as well.
+    end = std::max(end, 1.25 * run_times[std::min(n - 1, int(0.99 * n))]);
+  }
+  chart->xAxis->setRange(0, end);
+  chart->yAxis->setRange(0, 1.05);
+  chart->replot();
+}
