@@ -1,9 +1,13 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "app/mfUnit.h"
 #include "platform/application.h"
 #include "platform/error_box.h"
 #include "platform/errors.h"
+#include "platform/events.h"
 #include "ui/abfUnit.h"
 
 int GuardedStartUp(void (*steps)()) {
@@ -17,9 +21,23 @@ int GuardedStartUp(void (*steps)()) {
   return 0;
 }
 
+namespace {
+
+// "velmarin NETWORK.json": the file opens once the window is up, as "Открыть сеть…"
+// opens it; a problem is shown in the usual box and the window stays.
+void OpenNetworkNamedOnCommandLine() {
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  if (arguments.isEmpty()) return;
+  const QString path = arguments.first();
+  QTimer::singleShot(0, Form1, [path] { HandleEvent([&] { Form1->OpenNetwork(path); }); });
+}
+
+}  // namespace
+
 void StartUpSteps() {
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->CreateForm(form_about);
+  OpenNetworkNamedOnCommandLine();
   Application->Run();
 }

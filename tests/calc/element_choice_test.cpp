@@ -61,8 +61,8 @@ TEST_F(ChoiceCoverageTest, TreeTrialIsOneStepOfThreeDraws) {
 
 TEST(ElementChoiceKeys, ReadBackTheirChoiceAndRefuseOthers) {
   for (const ElementChoice choice : {ElementChoice::kList, ElementChoice::kProportional}) {
-    ElementChoice read = choice == ElementChoice::kList ? ElementChoice::kProportional
-                                                        : ElementChoice::kList;
+    ElementChoice read =
+        choice == ElementChoice::kList ? ElementChoice::kProportional : ElementChoice::kList;
     EXPECT_TRUE(ElementChoiceFromKey(ElementChoiceKey(choice), read));
     EXPECT_EQ(read, choice);
   }
