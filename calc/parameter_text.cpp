@@ -9,8 +9,8 @@ namespace {
                             const char* what) {
   const QString range = low == kNoLowerBound ? QStringLiteral("не более %1").arg(high)
                                              : QStringLiteral("от %1 до %2").arg(low).arg(high);
-  throw EConvertError(
-      QStringLiteral("Недопустимое %1 '%2': допустимо %3").arg(QString::fromUtf8(what), text, range));
+  throw EConvertError(QStringLiteral("Недопустимое %1 '%2': допустимо %3")
+                          .arg(QString::fromUtf8(what), text, range));
 }
 
 }  // namespace

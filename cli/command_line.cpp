@@ -55,7 +55,8 @@ RunSettings Settings(const Options& o) {
   try {
     if (o.start) p.start = CheckedCount(*o.start, 0, kNodeCount - 1, "номер начального узла");
     if (o.end) p.end = CheckedCount(*o.end, 0, kNodeCount - 1, "номер конечного узла");
-    if (o.trials) p.trials = CheckedCount(*o.trials, kNoLowerBound, kMaxTrials, "количество опытов");
+    if (o.trials)
+      p.trials = CheckedCount(*o.trials, kNoLowerBound, kMaxTrials, "количество опытов");
     if (o.intervals)
       p.intervals = CheckedCount(*o.intervals, 0, kMaxBars - 1, "количество интервалов");
     if (o.restoration_intensity) p.restoration_intensity = StrToFloat(*o.restoration_intensity);
@@ -192,7 +193,8 @@ int Execute(const Options& o) {
     return kDone;
   }
   if (o.command == QLatin1String("--version")) {
-    WriteOutput(QString(), QStringLiteral("velmarin %1\n").arg(QLatin1String(VELMARIN_VERSION)).toUtf8());
+    WriteOutput(QString(),
+                QStringLiteral("velmarin %1\n").arg(QLatin1String(VELMARIN_VERSION)).toUtf8());
     return kDone;
   }
   const RunSettings settings = Settings(o);

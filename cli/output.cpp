@@ -93,10 +93,11 @@ QByteArray FormatRun(const RunSettings& s, const RunResult& r, OutputFormat form
   for (int i = 0; i < 5; ++i) out += Row({QLatin1String(kResultNames[i]), r.results[i]}, sep);
   if (format == OutputFormat::kCsv) {
     out += QLatin1Char('\n') + Row({QStringLiteral("t"), QStringLiteral("P(t)")}, sep);
-    for (const CurvePoint& point : r.curve) out += Row({ExactText(point.t), ExactText(point.p)}, sep);
-    out += QLatin1Char('\n') + Row({QStringLiteral("t столбца"), QStringLiteral("высота"),
-                                    QStringLiteral("метка")},
-                                   sep);
+    for (const CurvePoint& point : r.curve)
+      out += Row({ExactText(point.t), ExactText(point.p)}, sep);
+    out +=
+        QLatin1Char('\n') +
+        Row({QStringLiteral("t столбца"), QStringLiteral("высота"), QStringLiteral("метка")}, sep);
     for (const Bar& bar : r.bars)
       out += Row({ExactText(bar.t), ExactText(bar.height), bar.label}, sep);
   }
@@ -104,17 +105,16 @@ QByteArray FormatRun(const RunSettings& s, const RunResult& r, OutputFormat form
 }
 
 QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
-  const QStringList figures[] = {
-      {QStringLiteral("start"), QString::number(a.start)},
-      {QStringLiteral("end"), QString::number(a.end)},
-      {QStringLiteral("paths"), QString::number(a.path_count)},
-      {QStringLiteral("items"), QString::number(a.item_count)},
-      {QStringLiteral("nodes"), QString::number(a.node_count)},
-      {QStringLiteral("links"), QString::number(a.link_count)},
-      {QStringLiteral("exact_mttf"), Shown(a.mttf)},
-      {QStringLiteral("restoration_intensity"), Shown(a.repair_speed)},
-      {QStringLiteral("exact_mttf_restoration"), Shown(a.mttf_repair)},
-      {QStringLiteral("paths_mttf"), Shown(a.paths_mttf)}};
+  const QStringList figures[] = {{QStringLiteral("start"), QString::number(a.start)},
+                                 {QStringLiteral("end"), QString::number(a.end)},
+                                 {QStringLiteral("paths"), QString::number(a.path_count)},
+                                 {QStringLiteral("items"), QString::number(a.item_count)},
+                                 {QStringLiteral("nodes"), QString::number(a.node_count)},
+                                 {QStringLiteral("links"), QString::number(a.link_count)},
+                                 {QStringLiteral("exact_mttf"), Shown(a.mttf)},
+                                 {QStringLiteral("restoration_intensity"), Shown(a.repair_speed)},
+                                 {QStringLiteral("exact_mttf_restoration"), Shown(a.mttf_repair)},
+                                 {QStringLiteral("paths_mttf"), Shown(a.paths_mttf)}};
   if (format == OutputFormat::kJson) {
     QJsonObject root;
     for (const QStringList& f : figures) root.insert(f[0], f[1]);
@@ -130,10 +130,10 @@ QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
   const QChar sep = format == OutputFormat::kCsv ? QLatin1Char(';') : QLatin1Char('\t');
   QString out;
   for (const QStringList& f : figures) out += Row(f, sep);
-  out += QLatin1Char('\n') + Row({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
-                                  QStringLiteral("Значимость"),
-                                  QStringLiteral("Среднее время без отказов элемента")},
-                                 sep);
+  out += QLatin1Char('\n') +
+         Row({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
+              QStringLiteral("Значимость"), QStringLiteral("Среднее время без отказов элемента")},
+             sep);
   for (const ItemFigures& f : a.items)
     out += Row({ItemText(f.item), Shown(f.item.rate), Shown(f.importance), Shown(f.perfect_mttf)},
                sep);

@@ -43,7 +43,7 @@ void TForm1::action_choice_proportionalClick(TObject*) {
 
 QStringList TForm1::ShownRunLines(QChar separator) const {
   if (!shown_seed) return {};
-  return {QStringLiteral("Начальное число") + separator + QString::number(*shown_seed),
-          QStringLiteral("Выбор отказавшего элемента") + separator +
-              ElementChoiceText(shown_choice)};
+  return {
+      QStringLiteral("Начальное число") + separator + QString::number(*shown_seed),
+      QStringLiteral("Выбор отказавшего элемента") + separator + ElementChoiceText(shown_choice)};
 }

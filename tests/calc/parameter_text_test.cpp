@@ -50,7 +50,8 @@ TEST(CheckedCount, NamesTheFieldAndItsRange) {
     const char* message;
   } refused[] = {
       {0, "500", "Недопустимое количество интервалов '500': допустимо от 0 до 499"},
-      {kNoLowerBound, "20001", "Недопустимое количество интервалов '20001': допустимо не более 499"},
+      {kNoLowerBound, "20001",
+       "Недопустимое количество интервалов '20001': допустимо не более 499"},
   };
   for (const auto& r : refused) {
     try {
