@@ -105,19 +105,25 @@ QByteArray FormatRun(const RunSettings& s, const RunResult& r, OutputFormat form
 }
 
 QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
-  const QStringList figures[] = {{QStringLiteral("start"), QString::number(a.start)},
-                                 {QStringLiteral("end"), QString::number(a.end)},
-                                 {QStringLiteral("paths"), QString::number(a.path_count)},
-                                 {QStringLiteral("items"), QString::number(a.item_count)},
-                                 {QStringLiteral("nodes"), QString::number(a.node_count)},
-                                 {QStringLiteral("links"), QString::number(a.link_count)},
-                                 {QStringLiteral("exact_mttf"), Shown(a.mttf)},
-                                 {QStringLiteral("restoration_intensity"), Shown(a.repair_speed)},
-                                 {QStringLiteral("exact_mttf_restoration"), Shown(a.mttf_repair)},
-                                 {QStringLiteral("paths_mttf"), Shown(a.paths_mttf)}};
+  // JSON key, the name the analysis window's copy gives, the text it shows.
+  const QStringList figures[] = {
+      {QStringLiteral("start"), QStringLiteral("Узел начала"), QString::number(a.start)},
+      {QStringLiteral("end"), QStringLiteral("Узел конца"), QString::number(a.end)},
+      {QStringLiteral("paths"), QStringLiteral("Путей"), QString::number(a.path_count)},
+      {QStringLiteral("items"), QStringLiteral("Элементов"), QString::number(a.item_count)},
+      {QStringLiteral("nodes"), QStringLiteral("Узлов"), QString::number(a.node_count)},
+      {QStringLiteral("links"), QStringLiteral("Связей"), QString::number(a.link_count)},
+      {QStringLiteral("exact_mttf"), QStringLiteral("Точное среднее время без отказов"),
+       Shown(a.mttf)},
+      {QStringLiteral("restoration_intensity"), QStringLiteral("Интенсивность восстановления"),
+       Shown(a.repair_speed)},
+      {QStringLiteral("exact_mttf_restoration"),
+       QStringLiteral("Точное среднее время без отказов с восстановлением"), Shown(a.mttf_repair)},
+      {QStringLiteral("paths_mttf"), QStringLiteral("Среднее время по независимым путям"),
+       Shown(a.paths_mttf)}};
   if (format == OutputFormat::kJson) {
     QJsonObject root;
-    for (const QStringList& f : figures) root.insert(f[0], f[1]);
+    for (const QStringList& f : figures) root.insert(f[0], f[2]);
     QJsonArray items;
     for (const ItemFigures& f : a.items)
       items.append(QJsonObject{{QStringLiteral("item"), ItemText(f.item)},
@@ -129,7 +135,7 @@ QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
   }
   const QChar sep = format == OutputFormat::kCsv ? QLatin1Char(';') : QLatin1Char('\t');
   QString out;
-  for (const QStringList& f : figures) out += Row(f, sep);
+  for (const QStringList& f : figures) out += Row(f.mid(1), sep);
   out += QLatin1Char('\n') +
          Row({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
               QStringLiteral("Значимость"), QStringLiteral("Среднее время без отказов элемента")},

@@ -13,6 +13,7 @@
 #include "platform/crt.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
+#include "ui/analysis_window.h"
 #include "ui/seed_window.h"
 
 namespace {
@@ -66,8 +67,9 @@ class CommandLineTest : public ::testing::TestWithParam<WindowCase> {
     file.connectivity = c.extended ? topology_extended : topology_base;
     for (int n = 0; n < kNodeCount; ++n) file.node_intensities[n] = node_rates[n];
     file.link_intensity = link_rate;
-    file.parameters = {c.start,       c.end,        c.trials, c.intervals, c.restoration,
-                       c.restoration_intensity, std::nullopt, c.choice};
+    file.parameters = {c.start,      c.end,         c.trials,
+                       c.intervals,  c.restoration, c.restoration_intensity,
+                       std::nullopt, c.choice};
     const QString path = Path(QStringLiteral("%1.json").arg(QLatin1String(c.name)));
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -86,16 +88,79 @@ TEST_P(CommandLineTest, RunGivesTheWindowsTextsForTheSameSeed) {
   form.OpenNetwork(path);
   random_source.set_state(c.seed);
   QTest::mouseClick(form.btnModeling, Qt::LeftButton);
-  const QString window = QStringLiteral("Tc\t%1\nTmin\t%2\nTmax\t%3\nTrep\t%4\nKr\t%5\n")
-                             .arg(form.text_Tc->text(), form.text_Tmin->text(),
-                                  form.text_Tmax->text(), form.text_Trep->text(),
-                                  form.text_Kr->text());
+  const QString window =
+      QStringLiteral("Tc\t%1\nTmin\t%2\nTmax\t%3\nTrep\t%4\nKr\t%5\n")
+          .arg(form.text_Tc->text(), form.text_Tmin->text(), form.text_Tmax->text(),
+               form.text_Trep->text(), form.text_Kr->text());
 
   const Outcome run = Velmarin({"run", path, "--seed", QString::number(c.seed)});
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(window)) << run.out.toStdString() << window.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Начальное число\t%1\n").arg(c.seed)));
   EXPECT_TRUE(run.out.contains(ElementChoiceText(c.choice)));
+
+  // The curve and the bars of the chart, every digit.
+  const Outcome csv = Velmarin({"run", path, "--seed", QString::number(c.seed), "--format", "csv"});
+  ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+  const QStringList sections = csv.out.split("\n\n");
+  ASSERT_EQ(sections.size(), 4);
+  const QStringList points = sections[2].split('\n').mid(1);
+  const TChartSeries* curve = form.bgChart->Series(1);
+  ASSERT_EQ(points.size(), curve->Count());
+  for (int i = 0; i < curve->Count(); ++i) {
+    EXPECT_EQ(points[i].section(';', 0, 0).toDouble(), curve->XValue(i)) << i;
+    EXPECT_EQ(points[i].section(';', 1, 1).toDouble(), curve->YValue(i)) << i;
+  }
+  const QStringList bars = sections[3].trimmed().split('\n').mid(1);
+  const TChartSeries* chart_bars = form.bgChart->Series(0);
+  ASSERT_EQ(bars.size(), chart_bars->Count());
+  for (int i = 0; i < chart_bars->Count(); ++i) {
+    EXPECT_EQ(bars[i].section(';', 0, 0).toDouble(), chart_bars->XValue(i)) << i;
+    EXPECT_EQ(bars[i].section(';', 1, 1).toDouble(), chart_bars->YValue(i)) << i;
+    EXPECT_EQ(bars[i].section(';', 2, 2), chart_bars->Label(i)) << i;
+  }
+}
+
+// The figures of "Точный расчёт…" for the same network and nodes.
+TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
+  const WindowCase& c = GetParam();
+  const QString path = WriteNetwork(c);
+  TForm1 form{nullptr};
+  form.OpenNetwork(path);
+  QStringList shown;
+  QStringList table;
+  QTimer::singleShot(50, [&] {
+    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
+    ASSERT_NE(window, nullptr);
+    shown << window->text_exact_mttf->text() << window->text_exact_mttf_repair->text()
+          << window->text_paths_mttf->text();
+    for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
+      QStringList cells;
+      for (int col = 0; col < 4; ++col) cells << window->ImportanceTable->item(r, col)->text();
+      table << cells.join('\t');
+    }
+    window->Close();
+  });
+  form.action_exact_analysis->trigger();
+  ASSERT_EQ(shown.size(), 3);
+
+  const Outcome analyse = Velmarin({"analyse", path});
+  ASSERT_EQ(analyse.code, 0) << analyse.err.toStdString();
+  const QStringList lines = analyse.out.split('\n');
+  const auto figure = [&](const char* name) {
+    for (const QString& line : lines)
+      if (line.section('\t', 0, 0) == QString::fromUtf8(name)) return line.section('\t', 1);
+    return QStringLiteral("missing");
+  };
+  EXPECT_EQ(shown[0], figure("Точное среднее время без отказов"));
+  EXPECT_EQ(shown[1], QStringLiteral("%1 (интенсивность восстановления %2)")
+                          .arg(figure("Точное среднее время без отказов с восстановлением"),
+                               figure("Интенсивность восстановления")));
+  EXPECT_EQ(shown[2], figure("Среднее время по независимым путям"));
+  const int header = static_cast<int>(lines.indexOf(
+      QStringLiteral("Элемент\tИнтенсивность\tЗначимость\tСреднее время без отказов элемента")));
+  ASSERT_GT(header, 0);
+  EXPECT_EQ(lines.mid(header + 1, table.size()), table);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, CommandLineTest, ::testing::ValuesIn(kWindowCases),
@@ -113,21 +178,37 @@ const ExitCase kExitCases[] = {
     {"Version", {"--version"}, 0, ""},
     {"UnknownOption", {"run", "NET", "--fast"}, 2, "velmarin: неизвестный параметр: --fast"},
     {"NoFile", {"run"}, 2, "velmarin: не задан файл сети"},
-    {"TrialsText", {"run", "NET", "--trials", "abc"}, 2,
+    {"TrialsText",
+     {"run", "NET", "--trials", "abc"},
+     2,
      "velmarin: 'abc' is not a valid integer value."},
-    {"TooManyTrials", {"run", "NET", "--trials", "20001"}, 2,
+    {"TooManyTrials",
+     {"run", "NET", "--trials", "20001"},
+     2,
      "velmarin: Недопустимое количество опытов '20001': допустимо не более 20000."},
-    {"SeedOutOfRange", {"run", "NET", "--seed", "-1"}, 2,
+    {"SeedOutOfRange",
+     {"run", "NET", "--seed", "-1"},
+     2,
      "velmarin: Недопустимое начальное число '-1': допустимо от 0 до 4294967295."},
-    {"BadChoice", {"run", "NET", "--choice", "walk"}, 2,
+    {"BadChoice",
+     {"run", "NET", "--choice", "walk"},
+     2,
      "velmarin: --choice walk: ожидается list или proportional"},
-    {"BadVary", {"sweep", "NET", "--vary", "trials=1:2"}, 2,
+    {"BadVary",
+     {"sweep", "NET", "--vary", "trials=1:2"},
+     2,
      "velmarin: --vary trials=1:2: ожидается KEY=FROM:TO:STEPS[:log]"},
-    {"MissingFile", {"run", "DIR/none.json"}, 3,
+    {"MissingFile",
+     {"run", "DIR/none.json"},
+     3,
      "velmarin: Не удалось открыть сеть из файла \"DIR/none.json\": No such file or directory."},
-    {"RefusedFile", {"analyse", "BAD"}, 3,
+    {"RefusedFile",
+     {"analyse", "BAD"},
+     3,
      "velmarin: Не удалось открыть сеть из файла \"BAD\": version: ожидается 1."},
-    {"NoIntervals", {"run", "NET", "--intervals", "0"}, 4,
+    {"NoIntervals",
+     {"run", "NET", "--intervals", "0"},
+     4,
      "velmarin: Floating point division by zero."},
 };
 
@@ -186,9 +267,9 @@ TEST(CommandLineOutput, SuccessReplacesTheFileAndASweepGivesOneLinePerPoint) {
   f.write(WriteNetworkFile(good));
   f.close();
   const QString out = dir.filePath("sweep.csv");
-  const Outcome sweep = Velmarin({"sweep", net, "--vary", "trials=100:400:4", "--vary",
-                                  "link_intensity=1e-7:1e-5:3:log", "--format", "csv",
-                                  "--output", out});
+  const Outcome sweep =
+      Velmarin({"sweep", net, "--vary", "trials=100:400:4", "--vary",
+                "link_intensity=1e-7:1e-5:3:log", "--format", "csv", "--output", out});
   ASSERT_EQ(sweep.code, 0) << sweep.err.toStdString();
   EXPECT_TRUE(sweep.err.isEmpty());  // no progress line: standard error is no terminal
   QFile csv(out);
