@@ -65,6 +65,7 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
       Field(central, "text_paths_mttf", QStringLiteral("Среднее время по независимым путям"));
   text_mc_tc = Field(central, "text_mc_tc", QStringLiteral("Моделирование"));
   text_mc_seed = Field(central, "text_mc_seed", QStringLiteral("Начальное число"));
+  text_mc_seed->setWordWrap(true);
   text_mc_note = Field(central, "text_mc_note", QStringLiteral("Расхождение"));
   text_mc_note->setWordWrap(true);
   figures->addRow(QStringLiteral("Сеть:"), text_summary);
