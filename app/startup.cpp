@@ -26,9 +26,14 @@ namespace {
 // "velmarin NETWORK.json": the file opens once the window is up, as "Открыть сеть…"
 // opens it; a problem is shown in the usual box and the window stays.
 void OpenNetworkNamedOnCommandLine() {
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
-  if (arguments.isEmpty()) return;
-  const QString path = arguments.first();
+  // Qt has taken its own options out; other words with a dash are left alone as before.
+  QString path;
+  for (const QString& argument : QCoreApplication::arguments().mid(1))
+    if (!argument.startsWith(QLatin1Char('-'))) {
+      path = argument;
+      break;
+    }
+  if (path.isEmpty()) return;
   QTimer::singleShot(0, Form1, [path] { HandleEvent([&] { Form1->OpenNetwork(path); }); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/mfUnit.h"
 #include "model/network_file.h"
+#include "platform/convert.h"
 #include "platform/crt.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
@@ -24,13 +25,16 @@ struct Outcome {
   QString err;
 };
 
-// The built program with no display at all.
-Outcome Velmarin(const QStringList& arguments) {
+// The built program with no display at all, in a locale whose decimal separator is
+// "." as the tests' windows use it (or in `locale`).
+Outcome Velmarin(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8")) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.insert(QStringLiteral("LANG"), locale);
+  env.insert(QStringLiteral("LC_ALL"), locale);
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(VELMARIN_BINARY), arguments);
   EXPECT_TRUE(process.waitForFinished(60000));
@@ -119,6 +123,24 @@ TEST_P(CommandLineTest, RunGivesTheWindowsTextsForTheSameSeed) {
     EXPECT_EQ(bars[i].section(';', 1, 1).toDouble(), chart_bars->YValue(i)) << i;
     EXPECT_EQ(bars[i].section(';', 2, 2), chart_bars->Label(i)) << i;
   }
+}
+
+// The user's decimal separator, as the window reads it from the locale.
+TEST_P(CommandLineTest, RunUsesTheLocalesDecimalSeparatorAsTheWindowDoes) {
+  const WindowCase& c = GetParam();
+  const QString path = WriteNetwork(c);
+  TForm1 form{nullptr};
+  DecimalSeparator = QLatin1Char(',');
+  form.OpenNetwork(path);  // the fields' texts with the separator
+  random_source.set_state(c.seed);
+  QTest::mouseClick(form.btnModeling, Qt::LeftButton);
+  DecimalSeparator = QLatin1Char('.');
+  const Outcome run =
+      Velmarin({"run", path, "--seed", QString::number(c.seed)}, QStringLiteral("ru_RU.UTF-8"));
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_TRUE(form.text_Tc->text().contains(','));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nTc\t%1\n").arg(form.text_Tc->text())))
+      << run.out.toStdString();
 }
 
 // The figures of "Точный расчёт…" for the same network and nodes.
