@@ -316,6 +316,40 @@ TEST(CommandLineOutput, SuccessReplacesTheFileAndASweepGivesOneLinePerPoint) {
   EXPECT_EQ(lines[12].section(';', 3), texts.join(';'));
 }
 
+// On a terminal a sweep that takes more than a second shows how far it has come; the
+// terminal is a pseudo-terminal of script(1).
+TEST(CommandLineOutput, SweepOnATerminalShowsItsProgress) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  NetworkFile good;
+  good.connectivity = topology_extended;
+  for (int n = 0; n < kNodeCount; ++n) good.node_intensities[n] = node_rates[n];
+  good.link_intensity = link_rate;
+  good.parameters = {0, 8, 20000, 20, true, 0.001, 3u, ElementChoice::kList};
+  QFile f(dir.filePath("net.json"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(WriteNetworkFile(good));
+  f.close();
+  const QString command =
+      QStringLiteral("'%1' sweep '%2' --vary trials=20000:20000:200 --output '%3'")
+          .arg(QStringLiteral(VELMARIN_BINARY), f.fileName(), dir.filePath("out.txt"));
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
+  ASSERT_TRUE(process.waitForFinished(300000));
+  EXPECT_EQ(process.exitCode(), 0);
+  const QString terminal = QString::fromUtf8(process.readAllStandardOutput());
+  EXPECT_TRUE(terminal.contains(QStringLiteral("\rточка 200 из 200\r\n")))
+      << terminal.toStdString();
+  QFile out(dir.filePath("out.txt"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll().count('\n'), 201);
+}
+
 // "Начальное число…" with real keys: a set state is where the next run starts.
 TEST(SeedWindow, SetStateStartsTheNextRunAndABadTextGivesTheConversionBox) {
   SavedNetwork saved;
