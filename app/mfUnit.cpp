@@ -1,7 +1,6 @@
 #include "app/mfUnit.h"
 
-#include <limits>
-
+#include "calc/parameter_text.h"
 #include "calc/repair_speed.h"
 #include "model/network_events.h"
 #include "platform/convert.h"
@@ -32,6 +31,7 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   SetUpContextMenus();
   SetUpToolTips();
   SetUpKeyboard();
+  SetUpRunOptions();
   BindHandlers();
 
   jstart = 0;
@@ -67,25 +67,11 @@ void TForm1::BindHandlers() {
   Bind(action_print, &QAction::triggered, this, &TForm1::action_printClick);
   Bind(action_print_preview, &QAction::triggered, this, &TForm1::action_print_previewClick);
   Bind(action_save_report, &QAction::triggered, this, &TForm1::action_save_reportClick);
+  Bind(action_seed, &QAction::triggered, this, &TForm1::action_seedClick);
+  Bind(action_choice_list, &QAction::triggered, this, &TForm1::action_choice_listClick);
+  Bind(action_choice_proportional, &QAction::triggered, this,
+       &TForm1::action_choice_proportionalClick);
 }
-
-namespace {
-
-constexpr int kNoLowerBound = std::numeric_limits<int>::min();
-
-// A count the run's tables cannot hold is refused like a text that does not convert.
-int CheckedCount(const QString& text, int low, int high, const char* what) {
-  const int value = StrToInt(text);
-  if (value < low || value > high) {
-    const QString range = low == kNoLowerBound ? QStringLiteral("не более %1").arg(high)
-                                               : QStringLiteral("от %1 до %2").arg(low).arg(high);
-    throw EConvertError(QStringLiteral("Недопустимое %1 '%2': допустимо %3")
-                            .arg(QString::fromUtf8(what), text, range));
-  }
-  return value;
-}
-
-}  // namespace
 
 void TForm1::ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
                                     double& restoration_intensity) {

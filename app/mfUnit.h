@@ -2,6 +2,8 @@
 // steps come from the calculation core it holds.
 #pragma once
 
+#include <optional>
+
 #include "calc/calculation.h"
 #include "calc/importance_record.h"
 #include "calc/run_record.h"
@@ -46,6 +48,11 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   // What a report shows now: the tables, the start and end node and the restoration
   // intensity as typed (a field that does not convert raises its error), the last run.
   ReportInput ReportState();
+  void action_seedClick(TObject* Sender);
+  void action_choice_listClick(TObject* Sender);
+  void action_choice_proportionalClick(TObject* Sender);
+  // Opens the network file at `path` as "Открыть сеть…" opens the file chosen.
+  void OpenNetwork(const QString& path);
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 
@@ -59,6 +66,13 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void SetUpContextMenus();
   void SetUpToolTips();
   void SetUpKeyboard();
+  void SetUpRunOptions();
+  void SetElementChoice(ElementChoice choice);
+  // The random state set by the user, from which the next run starts; runs after it
+  // continue the sequence. Empty: seeded from the clock at start-up.
+  void SetSeed(std::optional<std::uint32_t> seed);
+  // The lines of the run whose results are shown: "Начальное число", the choice.
+  QStringList ShownRunLines(QChar separator) const;
   // The read transfer's conversions and checks of the parameter fields, each value
   // stored into its reference as soon as it converts.
   void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
@@ -71,6 +85,10 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
 
   // What the last successful run was made on, for the analysis window.
   RunRecord last_run;
+  std::optional<std::uint32_t> set_seed;
+  // The random state and the element choice of the run whose results are shown.
+  std::optional<std::uint32_t> shown_seed;
+  ElementChoice shown_choice = ElementChoice::kList;
   // The nodes' importance from the last exact analysis, for the scheme.
   ImportanceRecord last_analysis;
 };

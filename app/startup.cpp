@@ -4,11 +4,14 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "app/mfUnit.h"
 #include "platform/application.h"
 #include "platform/error_box.h"
 #include "platform/errors.h"
+#include "platform/events.h"
 #include "ui/abfUnit.h"
 
 int GuardedStartUp(void (*steps)()) {
@@ -40,6 +43,23 @@ void UseProportionalFont() {
   font.setStyleHint(QFont::SansSerif);
   QApplication::setFont(font);
 }
+namespace {
+
+// "velmarin NETWORK.json": the file opens once the window is up, as "Открыть сеть…"
+// opens it; a problem is shown in the usual box and the window stays.
+void OpenNetworkNamedOnCommandLine() {
+  // Qt has taken its own options out; other words with a dash are left alone as before.
+  QString path;
+  for (const QString& argument : QCoreApplication::arguments().mid(1))
+    if (!argument.startsWith(QLatin1Char('-'))) {
+      path = argument;
+      break;
+    }
+  if (path.isEmpty()) return;
+  QTimer::singleShot(0, Form1, [path] { HandleEvent([&] { Form1->OpenNetwork(path); }); });
+}
+
+}  // namespace
 
 void StartUpSteps() {
   Application->Initialize();
@@ -47,5 +67,6 @@ void StartUpSteps() {
   UseProportionalFont();
   Application->CreateForm(Form1);
   Application->CreateForm(form_about);
+  OpenNetworkNamedOnCommandLine();
   Application->Run();
 }

@@ -2,6 +2,7 @@
 // its results and its tables. The main window holds one and passes it its fields.
 #pragma once
 
+#include "calc/element_choice.h"
 #include "calc/failure_items.h"
 #include "calc/paths.h"
 #include "calc/run_progress.h"
@@ -46,4 +47,6 @@ class Calculation {
   double trial_times[kMaxTrials] = {};
   // Told of the run's progress when set; throwing from it ends the run like an error.
   RunProgress* run_progress = nullptr;
+  // How each step picks the failing element.
+  ElementChoice element_choice = ElementChoice::kList;
 };

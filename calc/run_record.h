@@ -3,6 +3,9 @@
 // of a run's mean failure time.
 #pragma once
 
+#include <cstdint>
+
+#include "calc/element_choice.h"
 #include "model/network.h"
 
 struct RunRecord {
@@ -15,6 +18,9 @@ struct RunRecord {
   bool exp_repair = false;
   double repair_speed = 0;
   int ntests = 0;
+  // The random state the run started from and its element choice (not compared).
+  std::uint32_t seed = 0;
+  ElementChoice element_choice = ElementChoice::kList;
 
   void Take(const ConnMatrix& links, const double (&rates_now)[kNodeCount], double link_intensity,
             int jstart, int jend, bool restoration, double speed, int trials);

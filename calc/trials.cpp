@@ -81,17 +81,43 @@ int PathCount(const PathTable& table) {
   return count;
 }
 
-// Chooses the failing item by walking the list cyclically from its start, one draw per
-// item visited, accepting an item when its draw scaled by the intensity sum is at most
-// its rate (so the list's order bears on the chances: no cumulative choice); cuts its
-// element out of the matrix and takes its rate off the sum.
+// Walks the list cyclically from its start, one draw per item visited, accepting an
+// item when its draw scaled by the intensity sum is at most its rate (so the list's
+// order bears on the chances: no cumulative choice).
 template <class Draw>
-const FailureItem& FailItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum, int count,
-                            Draw&& draw) {
+int WalkItems(const FailureItem* list, double intensity_sum, int count, Draw&& draw) {
   const double draw_scale = kDrawScale * intensity_sum;
   int i = 0;
   while (!(draw_scale * draw() <= list[i].rate))
     if (++i == count) i = 0;
+  return i;
+}
+
+// One draw at the middle of its step of 1/32768 of the intensity sum, then the first
+// item whose cumulative rate passes it: item i with probability rate_i / sum. Items
+// of rate 0 (failed ones) are never chosen; when rounding leaves the draw beyond the
+// cumulative sum, the last item with a rate is.
+template <class Draw>
+int DrawProportional(const FailureItem* list, double intensity_sum, int count, Draw&& draw) {
+  const double target = (draw() + 0.5) / (RandomSource::kMax + 1.0) * intensity_sum;
+  double cumulative = 0;
+  int last = count - 1;
+  for (int i = 0; i < count; ++i) {
+    if (list[i].rate <= 0) continue;
+    cumulative += list[i].rate;
+    if (target < cumulative) return i;
+    last = i;
+  }
+  return last;
+}
+
+// Chooses the failing item, cuts its element out of the matrix and takes its rate off
+// the sum.
+template <class Draw>
+const FailureItem& FailItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum, int count,
+                            ElementChoice choice, Draw&& draw) {
+  const int i = choice == ElementChoice::kList ? WalkItems(list, intensity_sum, count, draw)
+                                               : DrawProportional(list, intensity_sum, count, draw);
   FailureItem& chosen = list[i];
   if (chosen.kind == kNodeItem) {
     for (int c = 0; c < kNodeCount; ++c) {
@@ -168,8 +194,8 @@ void Calculation::Simulate(int start, int end, int trials) {
         count = intact_count;
       }
       if (!exp_repair || tr >= tf) {
-        const FailureItem& chosen =
-            FailItem(work_matrix, trial_items, lambda, item_count, [&] { return draws.Next(); });
+        const FailureItem& chosen = FailItem(work_matrix, trial_items, lambda, item_count,
+                                             element_choice, [&] { return draws.Next(); });
         count = KeepPathsAvoiding(paths, count, chosen.node,
                                   chosen.kind == kNodeItem ? -1 : chosen.node2);
         failure_scale = TimeScale(lambda);
@@ -211,5 +237,6 @@ void Calculation::Simulate(int start, int end, int trials) {
 
 void Calculation::FailRandomItem(ConnMatrix& matrix, FailureItem* list, double& intensity_sum,
                                  int count) {
-  FailItem(matrix, list, intensity_sum, count, [] { return random_source.next(); });
+  FailItem(matrix, list, intensity_sum, count, ElementChoice::kList,
+           [] { return random_source.next(); });
 }

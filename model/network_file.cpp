@@ -101,6 +101,26 @@ void ReadTables(const QJsonObject& root, NetworkFile& file) {
   file.link_intensity = Finite(Member(root, link, link), link);
 }
 
+constexpr double kMaxSeed = 4294967295.0;
+
+// "seed" and "element_choice", each absent or valid.
+void ReadOptionalParameters(const QJsonObject& object, const QString& name,
+                            NetworkParameters& out) {
+  const QString seed_at = name + QStringLiteral(".seed");
+  const auto seed = object.constFind(QStringLiteral("seed"));
+  if (seed != object.constEnd()) {
+    const double number = seed->toDouble();
+    if (!seed->isDouble() || number != std::floor(number) || number < 0 || number > kMaxSeed)
+      Fail(seed_at, QStringLiteral("ожидается целое число от 0 до 4294967295"));
+    out.seed = static_cast<std::uint32_t>(number);
+  }
+  const auto choice = object.constFind(QStringLiteral("element_choice"));
+  if (choice != object.constEnd() &&
+      !(choice->isString() && ElementChoiceFromKey(choice->toString(), out.element_choice)))
+    Fail(name + QStringLiteral(".element_choice"),
+         QStringLiteral("ожидается \"list\" или \"proportional\""));
+}
+
 void ReadParameters(const QJsonObject& root, const NetworkFileLimits& limits,
                     NetworkParameters& out) {
   const QString name = QStringLiteral("parameters");
@@ -123,6 +143,7 @@ void ReadParameters(const QJsonObject& root, const NetworkFileLimits& limits,
   out.restoration = restoration.toBool();
   auto [intensity, intensity_at] = field("restoration_intensity");
   out.restoration_intensity = Finite(intensity, intensity_at);
+  ReadOptionalParameters(object, name, out);
 }
 
 QJsonArray ToArray(const double (&values)[kNodeCount]) {
@@ -141,12 +162,14 @@ QByteArray WriteNetworkFile(const NetworkFile& file) {
     matrix.append(row);
   }
   const NetworkParameters& p = file.parameters;
-  const QJsonObject parameters{{QStringLiteral("start"), p.start},
-                               {QStringLiteral("end"), p.end},
-                               {QStringLiteral("trials"), p.trials},
-                               {QStringLiteral("intervals"), p.intervals},
-                               {QStringLiteral("restoration"), p.restoration},
-                               {QStringLiteral("restoration_intensity"), p.restoration_intensity}};
+  QJsonObject parameters{{QStringLiteral("start"), p.start},
+                         {QStringLiteral("end"), p.end},
+                         {QStringLiteral("trials"), p.trials},
+                         {QStringLiteral("intervals"), p.intervals},
+                         {QStringLiteral("restoration"), p.restoration},
+                         {QStringLiteral("restoration_intensity"), p.restoration_intensity}};
+  if (p.seed) parameters.insert(QStringLiteral("seed"), static_cast<double>(*p.seed));
+  parameters.insert(QStringLiteral("element_choice"), ElementChoiceKey(p.element_choice));
   const QJsonObject root{{QStringLiteral("format"), kFormat},
                          {QStringLiteral("version"), kVersion},
                          {QStringLiteral("connectivity"), matrix},

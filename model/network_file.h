@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
+#include "calc/element_choice.h"
 #include "model/network.h"
 
 // Files larger than this are refused before they are parsed.
@@ -18,6 +21,10 @@ struct NetworkParameters {
   int intervals = 0;
   bool restoration = false;
   double restoration_intensity = 0;
+  // Optional keys: the random state runs start from (none: from the clock), and how a
+  // step picks the failing element (absent: the list walk).
+  std::optional<std::uint32_t> seed;
+  ElementChoice element_choice = ElementChoice::kList;
 };
 
 struct NetworkFile {

@@ -159,7 +159,10 @@ QString FixedFormat(double value, int precision, int decimals) {
 
 }  // namespace
 
-int StrToInt(const QString& text) {
+namespace {
+
+// StrToInt's grammar with a magnitude up to `limit` (a negative value down to -limit - 1).
+std::int64_t ParseInteger(const QString& text, std::int64_t limit) {
   const int n = static_cast<int>(text.size());
   int i = 0;
   while (i < n && IsBlank(text[i])) ++i;
@@ -186,11 +189,21 @@ int StrToInt(const QString& text) {
     const int digit = HexDigit(text[i]);
     if (digit < 0 || digit >= base) FailInteger(text);
     magnitude = magnitude * base + digit;
-    if (magnitude > 2147483648LL) FailInteger(text);
+    if (magnitude > limit + 1) FailInteger(text);
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<int>::max()) FailInteger(text);
-  return static_cast<int>(value);
+  if (value > limit) FailInteger(text);
+  return value;
+}
+
+}  // namespace
+
+int StrToInt(const QString& text) {
+  return static_cast<int>(ParseInteger(text, std::numeric_limits<int>::max()));
+}
+
+std::int64_t StrToInt64(const QString& text) {
+  return ParseInteger(text, std::numeric_limits<std::int64_t>::max() / 16 - 1);
 }
 
 double StrToFloat(const QString& text) {

@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QString>
+#include <cstdint>
 
 // The decimal and the group separator every conversion uses; read from the user's
 // locale at start-up ("." and "," when the locale gives none).
@@ -16,6 +17,8 @@ QString IntToStr(int value);
 // Leading blanks, an optional sign, then decimal digits or hexadecimal digits after
 // "$", "x" or "0x"; nothing may follow. Raises EConvertError outside 32 bits.
 int StrToInt(const QString& text);
+// The same grammar for the integers of 59 bits (the random state's range and beyond).
+std::int64_t StrToInt64(const QString& text);
 // Blanks, sign, digits with at most one decimal separator, an optional exponent,
 // trailing blanks. Raises EConvertError, also for a value beyond the double range.
 double StrToFloat(const QString& text);

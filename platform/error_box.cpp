@@ -24,11 +24,6 @@ QString ApplicationTitle() {
   return TitleFromExecutable(QCoreApplication::applicationFilePath());
 }
 
-QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
-}
-
 void ShowException(const Exception& error) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error.Message()),
                   QMessageBox::Ok, QApplication::activeWindow());

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/error_text.h"
+
 class Exception;
 
 // "velmarin" from ".../velmarin", "Velmarin" from "C:\\VELMARIN.EXE": the file name
@@ -12,8 +14,6 @@ class Exception;
 QString TitleFromExecutable(const QString& path);
 // The application title: derived from this process's executable.
 QString ApplicationTitle();
-// The message with a full stop added when its last character sorts after ".".
-QString ErrorBoxText(const QString& message);
 void ShowException(const Exception& error);
 // Shows the C runtime's range errors as "%s: %s error" in a box titled with the
 // executable's name: installed as report_math_error at application start.

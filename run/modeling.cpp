@@ -51,6 +51,7 @@ void TForm1::btnModelingClick(TObject*) {
   FindPaths(jstart, jend, connectivity, 1);
   saved_paths = paths;
   last_run.Clear();
+  const std::uint32_t seed = random_source.state();
   {
     ProgressWindow progress(this, ntests, run_progress);
     Simulate(jstart, jend, ntests);
@@ -79,6 +80,8 @@ void TForm1::btnModelingClick(TObject*) {
 
   last_run.Take(connectivity, node_rates, link_rate, jstart, jend, exp_repair, repair_speed,
                 ntests);
+  last_run.seed = shown_seed.emplace(seed);
+  last_run.element_choice = shown_choice = element_choice;
   button.Enable();
   UpdateData(0);
 }

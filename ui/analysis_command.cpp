@@ -30,6 +30,8 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.exp_repair = last_run.exp_repair;
     run.times = trial_times;
     run.interval = ConfidenceInterval95(trial_times, last_run.ntests);
+    run.seed = last_run.seed;
+    run.element_choice = last_run.element_choice;
   }
   Tform_analysis window(this);
   window.ShowAnalysis(analysis, same ? &run : nullptr);

@@ -51,6 +51,8 @@ QString Tform_analysis::Report(QChar separator) const {
     line({QStringLiteral("Опытов"), IntToStr(run_.ntests)});
     line({QStringLiteral("Восстановление в расчёте"),
           run_.exp_repair ? QStringLiteral("да") : QStringLiteral("нет")});
+    line({QStringLiteral("Начальное число"), QString::number(run_.seed)});
+    line({QStringLiteral("Выбор отказавшего элемента"), ElementChoiceText(run_.element_choice)});
   } else {
     line({QStringLiteral("Моделирование"), QStringLiteral("нет расчёта для этой сети")});
   }

@@ -65,6 +65,8 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   text_paths_mttf =
       Field(central, "text_paths_mttf", QStringLiteral("Среднее время по независимым путям"));
   text_mc_tc = Field(central, "text_mc_tc", QStringLiteral("Моделирование"));
+  text_mc_seed = Field(central, "text_mc_seed", QStringLiteral("Начальное число"));
+  text_mc_seed->setWordWrap(true);
   text_mc_note = Field(central, "text_mc_note", QStringLiteral("Расхождение"));
   text_mc_note->setWordWrap(true);
   figures->addRow(QStringLiteral("Сеть:"), text_summary);
@@ -74,7 +76,10 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
                   text_exact_mttf_repair);
   figures->addRow(QStringLiteral("Среднее время по независимым путям (кривая графика):"),
                   text_paths_mttf);
-  figures->addRow(QStringLiteral("Моделирование, Tc ± 95 %:"), text_mc_tc);
+  auto* mc_line = new QHBoxLayout;
+  mc_line->addWidget(text_mc_tc, 1);
+  mc_line->addWidget(text_mc_seed, 1);
+  figures->addRow(QStringLiteral("Моделирование, Tc ± 95 %:"), mc_line);
   layout->addLayout(figures);
   layout->addWidget(text_mc_note);
 
@@ -141,6 +146,7 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   text_paths_mttf->setText(Number(a.paths_mttf));
 
   text_mc_note->clear();
+  text_mc_seed->clear();
   if (!has_run_) {
     text_mc_tc->setText(QStringLiteral("нет расчёта для этой сети, узлов и интенсивностей"));
   } else {
@@ -150,8 +156,12 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                                  std::isnan(hw) ? QStringLiteral("—")
                                                 : FloatToStrF(hw, TFloatFormat::ffFixed, 15, 2))
                             .arg(run_.ntests));
+    text_mc_seed->setText(QStringLiteral("Начальное число: %1; выбор отказавшего элемента: %2")
+                              .arg(run_.seed)
+                              .arg(ElementChoiceText(run_.element_choice)));
     const double exact = run_.exp_repair ? a.mttf_repair : a.mttf;
-    if (!std::isnan(hw) && !(std::fabs(exact - run_.Tc) <= hw))
+    if (run_.element_choice == ElementChoice::kList && !std::isnan(hw) &&
+        !(std::fabs(exact - run_.Tc) <= hw))
       text_mc_note->setText(
           QStringLiteral("Точное значение лежит вне интервала моделирования. Моделирование "
                          "выбирает отказавший элемент, обходя список элементов с его начала, "
@@ -161,6 +171,7 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                          "интервал случайно.)"));
   }
   text_mc_note->setVisible(!text_mc_note->text().isEmpty());
+  text_mc_seed->setVisible(has_run_);
   FillChart();
   FillTable();
 }

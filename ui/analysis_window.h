@@ -20,6 +20,8 @@ struct RunFigures {
   int ntests = 0;
   bool exp_repair = false;
   const double* times = nullptr;  // ntests failure times
+  std::uint32_t seed = 0;
+  ElementChoice element_choice = ElementChoice::kList;
 };
 
 class Tform_analysis : public TForm {
@@ -39,6 +41,7 @@ class Tform_analysis : public TForm {
   TStaticText* text_exact_mttf_repair;
   TStaticText* text_paths_mttf;
   TStaticText* text_mc_tc;
+  TStaticText* text_mc_seed;  // the run's random state and element choice
   TStaticText* text_mc_note;  // why the run's estimate differs, when it does
   QCustomPlot* chart_analysis;
   QTableWidget* ImportanceTable;

@@ -35,7 +35,7 @@ QString Row(std::initializer_list<QString> cells) {
 // Sections separated by an empty line, each under its header line; ";" between the
 // cells, numbers with "." and every digit needed to read them back exactly.
 QString ChartCsv(int jstart, int jend, int ntests, int nbars, bool exp_repair, double repair_speed,
-                 const double (&results)[5], TChart* chart) {
+                 const QStringList& run_lines, const double (&results)[5], TChart* chart) {
   QString csv = Row({QStringLiteral("параметр"), QStringLiteral("значение")});
   csv += Row({QStringLiteral("Начальный узел"), QString::number(jstart)});
   csv += Row({QStringLiteral("Конечный узел"), QString::number(jend)});
@@ -43,6 +43,7 @@ QString ChartCsv(int jstart, int jend, int ntests, int nbars, bool exp_repair, d
   csv += Row({QStringLiteral("Количество интервалов"), QString::number(nbars)});
   csv += Row({QStringLiteral("Восстановление"), QString::number(exp_repair ? 1 : 0)});
   csv += Row({QStringLiteral("Интенсивность восстановления"), ExactText(repair_speed)});
+  for (const QString& line : run_lines) csv += line + QLatin1Char('\n');
   csv += QLatin1Char('\n') + Row({QStringLiteral("результат"), QStringLiteral("значение")});
   const char* const names[5] = {"Tc", "Tmin", "Tmax", "Trep", "Kr"};
   for (int i = 0; i < 5; ++i) csv += Row({QLatin1String(names[i]), ExactText(results[i])});
@@ -72,8 +73,9 @@ void TForm1::action_save_chartClick(TObject*) {
   } else if (type == QLatin1String("csv")) {
     // The results as the window shows them.
     const double results[5] = {Tc, Tmin, Tmax, exp_repair ? Trep : 0, exp_repair ? Kr : 0};
-    const QByteArray bytes =
-        ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed, results, bgChart).toUtf8();
+    const QByteArray bytes = ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed,
+                                      ShownRunLines(QLatin1Char(';')), results, bgChart)
+                                 .toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
       FailSave(path, file.errorString());

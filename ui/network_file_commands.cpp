@@ -1,10 +1,10 @@
 // "Открыть сеть…" and "Сохранить сеть…": the network tables and the parameter fields
 // in a network file (model/network_file.h).
-#include <QFile>
 #include <QSaveFile>
 
 #include "app/mfUnit.h"
 #include "model/network_events.h"
+#include "model/network_file_load.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/file_dialog.h"
@@ -12,20 +12,6 @@
 namespace {
 
 const QString kFilters = QStringLiteral("Сеть Velmarin (*.json);;Все файлы (*)");
-
-[[noreturn]] void FailOpen(const QString& path, const QString& problem) {
-  throw Exception(QStringLiteral("Не удалось открыть сеть из файла \"%1\": %2").arg(path, problem));
-}
-
-QByteArray ReadLimited(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) FailOpen(path, file.errorString());
-  if (file.size() > kMaxNetworkFileBytes)
-    FailOpen(path, QStringLiteral("файл больше %1 байт").arg(kMaxNetworkFileBytes));
-  const QByteArray bytes = file.read(kMaxNetworkFileBytes + 1);  // a device may lie about its size
-  if (file.error() != QFileDevice::NoError) FailOpen(path, file.errorString());
-  return bytes;
-}
 
 }  // namespace
 
@@ -39,6 +25,8 @@ NetworkFile TForm1::CurrentNetworkFile() {
     for (int c = 0; c < kNodeCount; ++c) file.connectivity[r][c] = connectivity[r][c];
   for (int i = 0; i < kNodeCount; ++i) file.node_intensities[i] = node_rates[i];
   file.link_intensity = link_rate;
+  p.seed = set_seed;
+  p.element_choice = element_choice;
   return file;
 }
 
@@ -57,15 +45,19 @@ void TForm1::ApplyNetworkFile(const NetworkFile& file) {
   edit_nbars->setText(IntToStr(p.intervals));
   edit_repair_speed->setText(FloatToStr(p.restoration_intensity));
   CheckBox1->setChecked(p.restoration);
+  if (p.seed) SetSeed(p.seed);
+  SetElementChoice(p.element_choice);
 }
 
 void TForm1::action_open_networkClick(TObject*) {
   const QString path = AskFileToOpen(this, QStringLiteral("Открыть сеть"), kFilters);
   if (path.isEmpty()) return;
+  OpenNetwork(path);
+}
+
+void TForm1::OpenNetwork(const QString& path) {
   NetworkFile file;
-  const QString problem =
-      ReadNetworkFile(ReadLimited(path), NetworkFileLimits{kMaxTrials, kMaxBars - 1}, file);
-  if (!problem.isEmpty()) FailOpen(path, problem);
+  LoadNetworkFile(path, NetworkFileLimits{kMaxTrials, kMaxBars - 1}, file);
   ApplyNetworkFile(file);
 }
 

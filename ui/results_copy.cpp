@@ -17,5 +17,7 @@ void TForm1::action_copy_resultsClick(TObject*) {
     line(field->accessibleName(), static_cast<const QLineEdit*>(field)->text());
   line(CheckBox1->text(), CheckBox1->Checked() ? QStringLiteral("да") : QStringLiteral("нет"));
   for (const TStaticText* result : results) line(result->accessibleName(), result->Text());
+  for (const QString& run_line : ShownRunLines(QLatin1Char('\t')))
+    text += run_line + QLatin1Char('\n');
   QApplication::clipboard()->setText(text);
 }

@@ -9,7 +9,7 @@ for f in bin/velmarin share/applications/velmarin.desktop \
   [ -e "$prefix/$f" ] || { echo "missing $f"; exit 1; }
 done
 [ -x "$prefix/bin/velmarin" ] || { echo "bin/velmarin is not executable"; exit 1; }
-grep -qx 'Exec=velmarin' "$prefix/share/applications/velmarin.desktop"
+grep -qx 'Exec=velmarin %f' "$prefix/share/applications/velmarin.desktop"
 grep -qx 'Icon=velmarin' "$prefix/share/applications/velmarin.desktop"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/velmarin.desktop"

@@ -1,6 +1,6 @@
 # Sourced by the end-to-end scenarios: `. x_session.sh PROGRAM OUT_DIR` runs the calling
 # script again inside a fresh X server (Xvfb, 1024 × 768, no window manager), starts
-# PROGRAM there and waits for its window titled "Velmarin" ($win, process $pid).
+# PROGRAM there (with the arguments after OUT_DIR) and waits for its window titled "Velmarin" ($win, process $pid).
 # Screenshots of the stages go to OUT_DIR.
 if [ -z "${VELMARIN_X_SESSION:-}" ]; then
   VELMARIN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
@@ -57,7 +57,7 @@ quit_with_alt_x() {
   exit $rc
 }
 
-"$prog" >"$out/program.log" 2>&1 &
+"$prog" "${@:3}" >"$out/program.log" 2>&1 &
 pid=$!
 win=$(timeout 20 xdotool search --sync --name '^Velmarin$' | head -n 1)
 [ -n "$win" ] || fail "no window titled Velmarin"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "model/network_file.h"
 #include "tests/support/printers.h"
@@ -29,7 +30,8 @@ NetworkFile Sample() {
                                     3.72877e-05};
   std::memcpy(file.node_intensities, rates, sizeof rates);
   file.link_intensity = 2e-07;
-  file.parameters = {3, 8, 20000, 499, true, 0.0049999999999999992};
+  file.parameters = {
+      3, 8, 20000, 499, true, 0.0049999999999999992, 123456789u, ElementChoice::kProportional};
   return file;
 }
 
@@ -42,7 +44,9 @@ bool SameBits(const NetworkFile& a, const NetworkFile& b) {
          a.parameters.intervals == b.parameters.intervals &&
          a.parameters.restoration == b.parameters.restoration &&
          std::memcmp(&a.parameters.restoration_intensity, &b.parameters.restoration_intensity,
-                     sizeof(double)) == 0;
+                     sizeof(double)) == 0 &&
+         a.parameters.seed == b.parameters.seed &&
+         a.parameters.element_choice == b.parameters.element_choice;
 }
 
 TEST(NetworkFile, WrittenFileReadsBackBitForBit) {
@@ -50,6 +54,34 @@ TEST(NetworkFile, WrittenFileReadsBackBitForBit) {
   NetworkFile read;
   EXPECT_EQ(ReadNetworkFile(WriteNetworkFile(written), kLimits, read), "");
   EXPECT_TRUE(SameBits(written, read));
+}
+
+TEST(NetworkFile, SeedAndElementChoiceReadBackAndMayBeLeftOut) {
+  for (const std::optional<std::uint32_t> seed :
+       {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(0),
+        std::optional<std::uint32_t>(4294967295u)})
+    for (const ElementChoice choice : {ElementChoice::kList, ElementChoice::kProportional}) {
+      NetworkFile written = Sample();
+      written.parameters.seed = seed;
+      written.parameters.element_choice = choice;
+      NetworkFile read;
+      EXPECT_EQ(ReadNetworkFile(WriteNetworkFile(written), kLimits, read), "");
+      EXPECT_TRUE(SameBits(written, read));
+    }
+  // A file without them reads as the defaults.
+  QJsonObject root = QJsonDocument::fromJson(WriteNetworkFile(Sample())).object();
+  QJsonObject p = root.value("parameters").toObject();
+  EXPECT_EQ(p.value("seed").toDouble(), 123456789.0);
+  EXPECT_EQ(p.value("element_choice").toString(), "proportional");
+  p.remove("seed");
+  p.remove("element_choice");
+  root["parameters"] = p;
+  NetworkFile read;
+  read.parameters.seed = 5;
+  read.parameters.element_choice = ElementChoice::kProportional;
+  EXPECT_EQ(ReadNetworkFile(QJsonDocument(root).toJson(), kLimits, read), "");
+  EXPECT_FALSE(read.parameters.seed.has_value());
+  EXPECT_EQ(read.parameters.element_choice, ElementChoice::kList);
 }
 
 TEST(NetworkFile, WritesTheDocumentedKeys) {
@@ -180,6 +212,18 @@ const BadFile kBadFiles[] = {
      "parameters.restoration: ожидается true или false"},
     {"RestorationIntensityText", Changed(SetParameter("restoration_intensity", "0.001")),
      "parameters.restoration_intensity: ожидается конечное число"},
+    {"NegativeSeed", Changed(SetParameter("seed", -1)),
+     "parameters.seed: ожидается целое число от 0 до 4294967295"},
+    {"SeedBeyond32Bits", Changed(SetParameter("seed", 4294967296.0)),
+     "parameters.seed: ожидается целое число от 0 до 4294967295"},
+    {"SeedFraction", Changed(SetParameter("seed", 1.5)),
+     "parameters.seed: ожидается целое число от 0 до 4294967295"},
+    {"SeedText", Changed(SetParameter("seed", "7")),
+     "parameters.seed: ожидается целое число от 0 до 4294967295"},
+    {"ChoiceOther", Changed(SetParameter("element_choice", "walk")),
+     "parameters.element_choice: ожидается \"list\" или \"proportional\""},
+    {"ChoiceNumber", Changed(SetParameter("element_choice", 1)),
+     "parameters.element_choice: ожидается \"list\" или \"proportional\""},
 };
 
 class BadNetworkFileTest : public ::testing::TestWithParam<BadFile> {};

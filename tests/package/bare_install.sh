@@ -124,6 +124,27 @@ font=$(in_root fc-match -f '%{family}' sans-serif)
 [[ $font == *"DejaVu Sans"* && $font != *Mono* ]] || fail "sans-serif resolves to $font"
 [ -f "$root/usr/share/qt6/translations/qtbase_ru.qm" ] || fail "no Qt translations in Russian"
 
+# The installed commands need no display: in_root passes no DISPLAY and no QT_QPA_PLATFORM.
+cat >"$root/tmp/net.json" <<'JSON'
+{"format": "velmarin-network", "version": 1,
+ "connectivity": [[0,1,0,0,0,0,0,1,0,0],[1,0,1,0,0,0,1,0,1,0],[0,1,0,1,0,0,1,0,1,0],
+                  [0,0,1,0,1,0,0,0,0,0],[0,0,0,1,0,1,0,1,0,0],[0,0,0,0,1,0,0,0,0,1],
+                  [0,1,1,0,0,0,0,1,0,0],[1,0,0,0,1,0,1,0,0,0],[0,1,1,0,0,0,0,0,0,1],
+                  [0,0,0,0,0,1,0,0,1,0]],
+ "node_intensities": [6.77718e-05, 6.64203e-05, 7.14221e-05, 7.27992e-05, 8.6483e-05,
+                      6.0123e-05, 8.45783e-05, 5.78592e-05, 6.51966e-05, 3.72877e-05],
+ "link_intensity": 2e-07,
+ "parameters": {"start": 0, "end": 8, "trials": 6000, "intervals": 20, "restoration": false,
+                "restoration_intensity": 0.001}}
+JSON
+[ "$(in_root velmarin --version)" = "velmarin $(dpkg-deb -f "$deb" Version)" ] || fail "velmarin --version"
+run_out=$(in_root velmarin run /tmp/net.json --seed 7 --choice proportional 2>&1) ||
+  fail "velmarin run: $run_out"
+grep -q "^Начальное число	7$" <<<"$run_out" && grep -q '^Tc	' <<<"$run_out" ||
+  fail "velmarin run printed: $run_out"
+in_root velmarin run /tmp/none.json >/dev/null 2>&1
+[ $? = 3 ] || fail "velmarin run of a missing file does not exit with 3"
+
 # Start it in the chroot on a display of this machine, and close it with Alt+X.
 inner=$work/run.sh
 cat >"$inner" <<'INNER'

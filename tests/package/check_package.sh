@@ -49,7 +49,8 @@ expected="./usr/bin/velmarin
 ./usr/share/icons/hicolor/64x64/apps/velmarin.png
 ./usr/share/icons/hicolor/scalable/apps/velmarin.svg
 ./usr/share/man/man1/velmarin.1.gz
-./usr/share/man/ru/man1/velmarin.1.gz"
+./usr/share/man/ru/man1/velmarin.1.gz
+./usr/share/mime/packages/velmarin-network.xml"
 [ "$files" = "$expected" ] || fail "files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$files"))"
 awk '$2 != "root/root" {print "not owned by root: " $0; bad=1} END {exit bad}' <<<"$listing" ||

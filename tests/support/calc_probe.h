@@ -27,6 +27,7 @@ class CalculationProbe {
   double (&bar_values())[kMaxBars] { return f.bar_values; }
   double (&trial_times())[kMaxTrials] { return f.trial_times; }
   RunProgress*& run_progress() { return f.run_progress; }
+  ElementChoice& element_choice() { return f.element_choice; }
 
  private:
   Calculation& f;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/mfUnit.h"
+#include "platform/crt.h"
 #include "tests/support/context_menu.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
@@ -23,6 +24,7 @@ class ChartExportTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    random_source.set_state(31);
     QTest::mouseClick(form.btnModeling, Qt::LeftButton);
     ASSERT_GT(form.bgChart->Series(0)->Count(), 0);
     form.bgChart->replot();
@@ -84,7 +86,8 @@ TEST_F(ChartExportTest, CsvHoldsParametersResultsAndEveryPointExactly) {
   ASSERT_EQ(sections.size(), 4);
   EXPECT_EQ(sections[0],
             "параметр;значение\nНачальный узел;0\nКонечный узел;8\nКоличество опытов;6000\n"
-            "Количество интервалов;20\nВосстановление;0\nИнтенсивность восстановления;0.001");
+            "Количество интервалов;20\nВосстановление;0\nИнтенсивность восстановления;0.001\n"
+            "Начальное число;31\nВыбор отказавшего элемента;по списку элементов (как задано)");
 
   TForm1Probe probe(form);
   const QStringList results = sections[1].split('\n');
@@ -145,7 +148,8 @@ TEST_F(ChartExportTest, CopyResultsGivesNameTabValueLines) {
           "Начальный узел\t0\nКонечный узел\t8\nКоличество опытов\t6000\n"
           "Количество интервалов\t20\nИнтенсивность восстановления\t0.001\n"
           "интенсивность восстановления по эксп. зак.\tнет\n"
-          "Tc\t%1\nTmin\t%2\nTmax\t%3\nTrep\t0\nKr\t0\n")
+          "Tc\t%1\nTmin\t%2\nTmax\t%3\nTrep\t0\nKr\t0\n"
+          "Начальное число\t31\nВыбор отказавшего элемента\tпо списку элементов (как задано)\n")
           .arg(form.text_Tc->text(), form.text_Tmin->text(), form.text_Tmax->text());
   QApplication::clipboard()->clear();
   QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);

@@ -1,0 +1,26 @@
+// What the commands write: text, JSON or CSV; through a temporary file that replaces
+// the output file only when the command has succeeded.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "calc/network_analysis.h"
+#include "cli/options.h"
+#include "cli/run_command.h"
+
+QByteArray FormatRun(const RunSettings& settings, const RunResult& result, OutputFormat format);
+QByteArray FormatAnalysis(const NetworkAnalysis& analysis, OutputFormat format);
+
+// A sweep's point: the values varied, as written, and the run's results.
+struct SweepPoint {
+  QStringList keys;
+  QStringList values;
+  std::uint32_t seed = 0;
+  RunResult result;
+};
+QByteArray FormatSweepHeader(const QStringList& keys, OutputFormat format);
+QByteArray FormatSweepPoint(const SweepPoint& point, OutputFormat format);
+
+// Raises an Exception naming the file when it cannot be written.
+void WriteOutput(const QString& path, const QByteArray& bytes);
