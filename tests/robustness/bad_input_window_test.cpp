@@ -19,6 +19,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -388,7 +389,7 @@ class WindowTest : public testing::Test {
   }
 
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe probe{form};
 };
 

@@ -9,9 +9,10 @@
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
 
 TEST(ValgrindRun, CalculatesTheDefaults) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   TForm1Probe probe(form);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -14,6 +14,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -125,7 +126,7 @@ class ModelingTest : public ::testing::Test {
     ExpectBars(heights, bar_sum);
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
 };
 

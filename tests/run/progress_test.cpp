@@ -18,6 +18,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "ui/progress_window.h"
 
 namespace {
@@ -110,7 +111,7 @@ class ProgressTest : public ::testing::Test {
   }
 
   SavedNetwork saved;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
   qint64 shown_after_ms = -1;
 };

@@ -14,6 +14,7 @@
 #include "tests/support/context_menu.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class ChartExportTest : public ::testing::Test {
         path, [&] { EXPECT_TRUE(ChooseFromContextMenu(form.bgChart, form.action_save_chart)); });
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
 
  private:
   QTemporaryDir dir_;

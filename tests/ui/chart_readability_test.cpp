@@ -7,6 +7,7 @@
 
 #include "app/mfUnit.h"
 #include "tests/support/error_box_capture.h"
+#include "tests/support/seeded_form.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class ChartReadabilityTest : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
     form.bgChart->replot();
   }
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_P(ChartReadabilityTest, ShownMarksNeverOverlapAndThinBarsHaveNoOutline) {

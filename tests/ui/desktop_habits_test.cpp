@@ -16,6 +16,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -38,7 +39,7 @@ class DesktopHabitsTest : public ::testing::Test {
   }
 
   SavedNetwork saved_;  // put back after each test
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(DesktopHabitsTest, EnterOnCalculateRunsIt) {

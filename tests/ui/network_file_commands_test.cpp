@@ -18,6 +18,7 @@
 #include "platform/error_box.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -96,7 +97,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
             form.edit_nbars->text(), form.edit_repair_speed->text()};
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
   int changes_ = 0;
   Tables saved_;
 

@@ -36,6 +36,7 @@
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
 #include "ui/analysis_window.h"
 #include "ui/scheme_window.h"
@@ -233,7 +234,7 @@ class SchemeWindowTest : public ::testing::Test {
   }
 
   SavedNetwork saved_network_;  // put back after the window has gone
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
 };
 

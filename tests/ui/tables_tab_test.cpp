@@ -14,6 +14,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class TablesTabTest : public ::testing::Test {
   }
 
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(TablesTabTest, GridsAsLaidOut) {

@@ -10,6 +10,7 @@
 
 #include "app/mfUnit.h"
 #include "tests/support/printers.h"
+#include "tests/support/seeded_form.h"
 #include "ui/abfUnit.h"
 
 namespace {
@@ -63,7 +64,7 @@ class WindowLayout : public ::testing::Test {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(WindowLayout, ControlsStandWhereTheLayoutPutsThem) {
@@ -269,7 +270,7 @@ TEST_F(WindowLayout, AltXClosesTheWindowFromEitherTab) {
 namespace {
 
 TEST(EditField, ShowsTheStartOfALongText) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   form.show();
   form.edit_frtie->setText("0.0000002000");
   EXPECT_EQ(form.edit_frtie->cursorPosition(), 0);
