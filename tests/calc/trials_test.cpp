@@ -54,6 +54,7 @@ ModelTrial TreeTrial(RandomSource& source, bool exp_repair, double repair_speed)
 struct TreeCase {
   const char* name;
   bool exp_repair;
+  friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TreeTrialsTest : public CalcTest, public testing::WithParamInterface<TreeCase> {};
@@ -239,6 +240,7 @@ struct NoPathCase {
   int end;
   int ntests;
   double tmin;
+  friend void PrintTo(const NoPathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoPathTest : public FailedRunTest, public testing::WithParamInterface<NoPathCase> {};
@@ -323,6 +325,7 @@ struct NegativeCase {
   double rate;
   const char* message;   // nullptr: the element is not listed and the run goes on
   bool one_way = false;  // the path 0 1 2 8 stored above the diagonal only: no link items
+  friend void PrintTo(const NegativeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NegativeRateTest : public FailedRunTest, public testing::WithParamInterface<NegativeCase> {};

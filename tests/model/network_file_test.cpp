@@ -72,6 +72,7 @@ struct BadFile {
   const char* name;
   std::function<QByteArray()> bytes;
   const char* problem;
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 QJsonObject Good() {

@@ -119,6 +119,7 @@ class ProgressTest : public ::testing::Test {
 struct CancelCase {
   const char* name;
   std::function<void(QProgressDialog*)> cancel;
+  friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const CancelCase kCancelCases[] = {

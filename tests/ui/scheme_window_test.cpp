@@ -393,6 +393,7 @@ struct EditCase {
   int b;
   enum { kLink, kTwoNodes, kKeyboard } how;
   int value;  // what both entries hold afterwards
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const EditCase kEditCases[] = {
@@ -475,6 +476,7 @@ struct ListCase {
   const char* start;
   const char* end;
   bool too_many;
+  friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ListCase kListCases[] = {
@@ -571,6 +573,7 @@ struct RateCase {
   const char* typed;
   double stored;    // NaN: refused
   const char* box;  // the error box text, or nullptr
+  friend void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RateCase kRateCases[] = {
