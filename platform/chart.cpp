@@ -29,24 +29,36 @@ double RoundTo15Digits(double value) {
 }  // namespace
 
 // Ticks every `increment` (or where QCustomPlot finds them readable), labelled with
-// the axis' value format.
+// the axis' value format. On a scaled axis the ticks are chosen and labelled in true
+// values, so a narrow range still reads "0", "5E-301", "1E-300", ...
 class TAxisTicker : public QCPAxisTicker {
  public:
   double increment = 0.0;
   QString format = QStringLiteral("#,##0.###");
-  double scale = 1.0;  // the axis' scale: a tick at t labels the value t / scale
+  int exponent = 0;  // the axis' scale: a tick at t stands for the value t * 2^-exponent
 
  protected:
   double getTickStep(const QCPRange& range) override {
-    return increment > 0.0 ? increment : QCPAxisTicker::getTickStep(range);
+    const double step = increment > 0.0 ? increment : QCPAxisTicker::getTickStep(True(range));
+    return Scaled(step);
   }
   QVector<double> createTickVector(double step, const QCPRange& range) override {
-    QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
-    for (double& tick : ticks) tick = RoundTo15Digits(tick);
+    QVector<double> ticks = QCPAxisTicker::createTickVector(True(step), True(range));
+    for (double& tick : ticks) tick = Scaled(RoundTo15Digits(tick));
     return ticks;
   }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-    return FormatFloat(format, tick / scale);
+    return exponent == 0 ? FormatFloat(format, tick) : FloatToStr(True(tick));
+  }
+
+ private:
+  double True(double key) const { return std::ldexp(key, -exponent); }
+  double Scaled(double value) const { return std::ldexp(value, exponent); }
+  QCPRange True(const QCPRange& range) const {
+    QCPRange value;
+    value.lower = True(range.lower);
+    value.upper = True(range.upper);
+    return value;
   }
 };
 
@@ -177,11 +189,11 @@ void TChartSeries::Prepare() {
 }
 
 double TChartSeries::Key(double x) const {
-  return x * chart_->BottomAxis()->Scale();
+  return chart_->BottomAxis()->ToKey(x);
 }
 
 double TChartSeries::Value(double y) const {
-  return y * chart_->LeftAxis()->Scale();
+  return chart_->LeftAxis()->ToKey(y);
 }
 
 void TChartSeries::Rescale() {
@@ -358,15 +370,15 @@ void TChartAxis::SetAxisPen(TColor color, int width) {
 
 // A range of zero width leaves QCustomPlot's range as it was; Maximum() still
 // gives the value set. One narrower than QCustomPlot holds (a maximum near 1e-281)
-// is drawn scaled by a power of two, exactly, to a width of 1 to 2.
+// is drawn scaled by a power of two, exactly, to a width of 1 to 2; ldexp applies
+// it in one step, so a width below 2^-1023 (a scale of 2^1024 and more) stays finite.
 void TChartAxis::Apply() {
   const double width = maximum_ - minimum_;
-  const double scale =
-      width > 0 && width <= QCPRange::minRange ? std::ldexp(1.0, -std::ilogb(width)) : 1.0;
-  axis_->setRange(minimum_ * scale, maximum_ * scale);
-  ticker_->scale = scale;
-  if (scale != scale_) {
-    scale_ = scale;
+  const int exponent = width > 0 && width <= QCPRange::minRange ? -std::ilogb(width) : 0;
+  axis_->setRange(std::ldexp(minimum_, exponent), std::ldexp(maximum_, exponent));
+  ticker_->exponent = exponent;
+  if (exponent != exponent_) {
+    exponent_ = exponent;
     for (int i = 0; i < chart_->SeriesCount(); ++i) chart_->Series(i)->Rescale();
   }
   chart_->Invalidate();

@@ -201,7 +201,7 @@ TEST_F(ChartTest, AxisNarrowerThanQCustomPlotHoldsStillRunsToItsMaximum) {
   chart.replot();
 
   const QCPRange shown = chart.xAxis->range();
-  const double scale = bottom->Scale();
+  const double scale = std::ldexp(1.0, bottom->ScaleExponent());
   EXPECT_GT(scale, 1e280);
   EXPECT_EQ(shown.lower, 0);
   EXPECT_EQ(shown.upper / scale, 1e-281);
@@ -216,7 +216,7 @@ TEST_F(ChartTest, AxisNarrowerThanQCustomPlotHoldsStillRunsToItsMaximum) {
   EXPECT_EQ(chart.xAxis->tickVectorLabels().front(), "0");
 
   bottom->SetMaximum(50);
-  EXPECT_EQ(bottom->Scale(), 1);
+  EXPECT_EQ(bottom->ScaleExponent(), 0);
   EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 50));
   EXPECT_EQ(BarKeys(), (std::vector<double>{2e-282, 4e-282, 2e-281}));
 }
