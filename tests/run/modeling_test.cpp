@@ -471,4 +471,22 @@ TEST_F(ModelingTest, AFailureTimeBelowTwoToTheMinus1023StillDrawsTheChart) {
   }
 }
 
+// The path 0-1-2-8 over one-way entries lists no link as a failure item, so the trial
+// runs; the path's intensity, four nodes at 4e307 and three links at 1e307, overflows
+// when the curve sums it.
+TEST_F(ModelingTest, APathIntensityBeyondADoubleIsAnOverflow) {
+  SavedNetwork saved;
+  connectivity[1][0] = 0;
+  connectivity[2][1] = 0;
+  connectivity[8][2] = 0;
+  for (int node : {0, 1, 2, 8}) node_rates[node] = 4e307;
+  link_rate = 1e307;
+  Parameters("1", "1");
+  random_source.seed(kTestSeed);
+  const auto boxes = Calculate();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Floating point overflow.");
+  EXPECT_TRUE(form.btnModeling->isEnabled());
+}
+
 }  // namespace
