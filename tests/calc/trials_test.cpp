@@ -167,6 +167,18 @@ TEST_F(OneElementTest, AFailureIntervalFrom1e10OnIsDrawnAgain) {
   EXPECT_EQ(probe.Tc(), Interval(2, 1e-9));
 }
 
+// An interval of exactly 1e10 is drawn again as well.
+TEST_F(OneElementTest, AFailureIntervalOfExactly1e10IsDrawnAgain) {
+  const double rate = 1.0397167190405384e-09;
+  ASSERT_EQ(Interval(1, rate), 1e10);
+  node_rates[0] = rate;
+  random_source.set_state(StateBeforeDraws(1, 2));
+
+  Run(0, 1, 1);
+
+  EXPECT_EQ(probe.Tc(), Interval(2, rate));
+}
+
 TEST_F(CalcTest, OneTrialIsItsOwnShortestAndLongest) {
   random_source.seed(99);
   Run(0, 8, 1);
