@@ -329,6 +329,20 @@ TEST(AnalyseNetworkTest, ExtendedNetworkFigures) {
     EXPECT_LE(out.exact[k], out.independent[k] + 1e-15) << k;  // independence overstates
 }
 
+// On a series network R(t) = e^(-Λt) falls to 0.01 at ln(100)/Λ; the curves run on to
+// a quarter beyond.
+TEST(AnalyseNetworkTest, TheCurvesEndAQuarterBeyondWhereRFallsTo001) {
+  AnalysisInput input = ExtendedInput();
+  input.matrix = topology_base;
+  NetworkAnalysis out;
+  AnalyseNetwork(input, {}, out);
+  ASSERT_EQ(out.path_count, 1);
+  const double sum =
+      input.rates[0] + input.rates[1] + input.rates[2] + input.rates[8] + 3 * input.link_rate;
+  ASSERT_FALSE(out.t.empty());
+  EXPECT_LT(Relative(out.t.back(), 1.25 * std::log(100) / sum), 1e-9);
+}
+
 TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
   AnalysisInput input = ExtendedInput();
   input.rates[4] = -1e-5;
