@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     Functions, SmallDiagramTest,
     testing::Values(SmallCase{"NoTerm", 3, {}, 3}, SmallCase{"EmptyTermAlwaysHolds", 3, {0}, 3},
                     SmallCase{"EveryTerm", 2, {0, 1, 2, 3}, 3},
-                    SmallCase{"OneVariable", 3, {0b010}, 3},
-                    SmallCase{"Series", 3, {0b111}, 5}, SmallCase{"Parallel", 2, {0b01, 0b10}, 4},
+                    SmallCase{"OneVariable", 3, {0b010}, 3}, SmallCase{"Series", 3, {0b111}, 5},
+                    SmallCase{"Parallel", 2, {0b01, 0b10}, 4},
                     SmallCase{"AbsorbedTerm", 2, {0b01, 0b11}, 3},
                     // x1 or (x0 and x1) is x1: the x0 node would have equal children.
                     SmallCase{"RedundantFirstVariable", 2, {0b10, 0b11}, 3},
