@@ -22,6 +22,7 @@
 #include "app/mfUnit.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
@@ -125,15 +126,14 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
 }
 
 TEST_F(AnalysisWindowTest, CloseButtonClosesIt) {
-  bool opened = false;
-  QTimer::singleShot(50, [&] {
+  const Answer close([&] {
     Tform_analysis* w = OpenWindow();
-    ASSERT_NE(w, nullptr);
-    opened = true;
+    if (!w || !w->isVisible()) return false;
     QTest::mouseClick(w->btn_close, Qt::LeftButton);
+    return true;
   });
   PressCtrlE();
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(close.Done());
   EXPECT_EQ(OpenWindow(), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/mfUnit.h"
+#include "tests/support/answer.h"
 #include "tests/support/printers.h"
 #include "tests/support/seeded_form.h"
 #include "ui/abfUnit.h"
@@ -194,15 +195,15 @@ class AboutBox : public WindowLayout {
   void TearDown() override { form_about = nullptr; }
   // Presses F1 in the main window; `inside` runs while the box is up, then closes it.
   void OpenWithF1(const std::function<void()>& inside) {
-    bool seen = false;
-    QTimer::singleShot(50, [&] {
-      seen = QApplication::activeModalWidget() == &about;
+    const Answer answer([&] {
+      if (QApplication::activeModalWidget() != &about || !about.isVisible()) return false;
       inside();
+      return true;
     });
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(form.edit_ntests, Qt::Key_F1);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answer.Done());
     EXPECT_FALSE(about.isVisible());
   }
   Tform_about about{nullptr};
