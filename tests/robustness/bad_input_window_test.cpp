@@ -21,6 +21,7 @@
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     // A good run first, so that there are results and a chart to keep.
     random_source.seed(1);
     TypeInto(form.edit_ntests, "300");

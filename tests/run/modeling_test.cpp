@@ -18,6 +18,7 @@
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST_F(ModelingTest, ButtonIsDisabledForTheRunAndEnabledBeforeTheResultsShow) {
 TEST_F(ModelingTest, ButtonKeepsTheKeyboardFocusForTheNextRun) {
   Parameters("300", "20");
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   form.btnModeling->setFocus();
   ASSERT_TRUE(form.btnModeling->hasFocus());
   const auto boxes = CaptureBoxes([&] { QTest::keyClick(form.btnModeling, Qt::Key_Space); });

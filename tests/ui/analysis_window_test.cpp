@@ -28,6 +28,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
 
 namespace {
@@ -36,7 +37,7 @@ class AnalysisWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
@@ -59,7 +60,7 @@ class AnalysisWindowTest : public ::testing::Test {
       if (!window || !window->isVisible() || seen) return;
       seen = true;
       poll.stop();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowWaitMs));
       inside(*window);
       QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
       if (window->isVisible()) {
@@ -78,14 +79,14 @@ class AnalysisWindowTest : public ::testing::Test {
   // The shortcut works in the active main window, as a user presses it there.
   void PressCtrlE() {
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
   }
   void ChooseFromMenu() {
     QMenuBar* bar = form.MainMenu1;
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->actionGeometry(form.menu_analysis->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.menu_analysis));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.menu_analysis, kWindowWaitMs));
     QTest::mouseClick(form.menu_analysis, Qt::LeftButton, {},
                       form.menu_analysis->actionGeometry(form.action_exact_analysis).center());
   }

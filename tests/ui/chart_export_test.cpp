@@ -15,6 +15,7 @@
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class ChartExportTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     QTest::mouseClick(form.btnModeling, Qt::LeftButton);
     ASSERT_GT(form.bgChart->Series(0)->Count(), 0);
     form.bgChart->replot();

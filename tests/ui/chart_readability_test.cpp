@@ -8,6 +8,7 @@
 #include "app/mfUnit.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class ChartReadabilityTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     ASSERT_EQ(form.size(), QSize(609, 428));
     form.edit_nbars->setText(QString::number(GetParam()));
     ASSERT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());

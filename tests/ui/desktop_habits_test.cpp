@@ -18,6 +18,7 @@
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class DesktopHabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
 
   void ShowTables() {

@@ -20,6 +20,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     QObject::connect(&network_events(), &NetworkEvents::changed, &form, [this] { ++changes_; });
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { Store(saved_); }
 
@@ -73,12 +74,12 @@ class NetworkFileCommandsTest : public ::testing::Test {
 
   FileDialogRun Open(const QString& path) {
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     return AnswerFileDialog(path, [&] { QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier); });
   }
   FileDialogRun Save(const QString& path) {
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     return AnswerFileDialog(path, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); });
   }
 

@@ -39,6 +39,7 @@
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
 #include "ui/scheme_window.h"
 
@@ -65,7 +66,7 @@ class SchemeWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
@@ -75,7 +76,7 @@ class SchemeWindowTest : public ::testing::Test {
     QTest::keyClick(&form, Qt::Key_M, Qt::ControlModifier);
     auto* scheme = form.findChild<Tform_scheme*>(QStringLiteral("form_scheme"));
     if (scheme) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(scheme));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(scheme, kWindowWaitMs));
     }
     return scheme;
   }

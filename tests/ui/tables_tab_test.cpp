@@ -15,6 +15,7 @@
 #include "tests/support/printers.h"
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class TablesTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 

@@ -12,6 +12,7 @@
 #include "tests/support/answer.h"
 #include "tests/support/printers.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 #include "ui/abfUnit.h"
 
 namespace {
@@ -63,7 +64,7 @@ class WindowLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowWaitMs));
   }
   SeededForm1 form;
 };
@@ -107,7 +108,7 @@ TEST_F(WindowLayout, ResultTextsAreCentredBevelledAndTakeNoFocus) {
 
 TEST_F(WindowLayout, TabWalksTheBandInItsOrderFromTheCalculateButton) {
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), form.btnModeling);
   const char* order[] = {"edit_jstart", "edit_jend",         "edit_ntests", "edit_nbars",
                          "CheckBox1",   "edit_repair_speed", "CheckBox2"};
@@ -201,7 +202,7 @@ class AboutBox : public WindowLayout {
       return true;
     });
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     QTest::keyClick(form.edit_ntests, Qt::Key_F1);
     EXPECT_TRUE(answer.Done());
     EXPECT_FALSE(about.isVisible());
@@ -244,7 +245,7 @@ TEST_F(AboutBox, EnterOnTheButtonAndEscapeCloseIt) {
   }
   OpenWithF1([&] {
     about.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about, kWindowWaitMs));
     QTest::keyClick(&about, Qt::Key_Escape);
   });
   EXPECT_TRUE(form.isVisible());
