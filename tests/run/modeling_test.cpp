@@ -463,11 +463,13 @@ TEST_F(ModelingTest, AFailureTimeBelowTwoToTheMinus1023StillDrawsTheChart) {
     EXPECT_GE(key, 0);
     EXPECT_LE(key, upper);
   }
+  // Ticks chosen among the subnormal doubles themselves would read 2.99999999999E-309.
   const BottomTicks ticks = TicksOf(chart);
-  ASSERT_GE(ticks.labels.size(), 2u);
-  EXPECT_EQ(ticks.labels.front(), "0");
+  EXPECT_EQ(ticks.labels, (std::vector<QString>{"0", "1E-309", "2E-309", "3E-309", "4E-309",
+                                                "5E-309", "6E-309"}));
+  ASSERT_EQ(ticks.values.size(), ticks.labels.size());
   for (std::size_t k = 0; k < ticks.labels.size(); ++k) {
-    EXPECT_FALSE(ticks.labels[k].isEmpty());
+    EXPECT_EQ(ticks.values[k], StrToFloat(ticks.labels[k])) << ticks.labels[k].toStdString();
     EXPECT_LE(ticks.values[k], state.Tmax());
   }
 }
