@@ -14,6 +14,8 @@ namespace {
 
 using Terms = std::vector<std::uint64_t>;
 
+constexpr int kMaxVariables = 6;  // truth tables of at most 64 states
+
 DecisionDiagram Built(int variable_count, const Terms& terms) {
   DecisionDiagram diagram;
   diagram.Build(variable_count, terms.data(), static_cast<int>(terms.size()), {});
@@ -82,15 +84,15 @@ std::pair<double, std::vector<double>> Weights(const DecisionDiagram& diagram,
   const std::size_t n = up.size();
   std::vector<double> down(n);
   for (std::size_t v = 0; v < n; ++v) down[v] = 1 - up[v];
-  std::vector<double[kBatch]> batch_up(std::max<std::size_t>(n, 1));
-  std::vector<double[kBatch]> batch_down(std::max<std::size_t>(n, 1));
+  double batch_up[kMaxVariables][kBatch];
+  double batch_down[kMaxVariables][kBatch];
   for (std::size_t v = 0; v < n; ++v)
     for (int b = 0; b < kBatch; ++b) {
       batch_up[v][b] = up[v];
       batch_down[v][b] = down[v];
     }
   std::vector<double> out(kBatch, -1);
-  diagram.WeighBatch(batch_up.data(), batch_down.data(), out.data());
+  diagram.WeighBatch(batch_up, batch_down, out.data());
   return {diagram.Weigh(up.data(), down.data()), out};
 }
 
