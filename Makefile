@@ -1,8 +1,8 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing, check the formatting, build, run every test (the
-#            unit tests once more under a Russian locale), then again built with
-#            AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
-#            for a short fixed time.
+#            unit tests once more under a Russian locale and another date), then again
+#            built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+#            target for a short fixed time.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -36,9 +36,13 @@ test: format-check test-plain test-locale test-asan test-fuzz
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The unit tests again where the user's locale has a comma and a non-breaking space.
+# The unit tests again where the user's locale has a comma and a non-breaking space, and
+# with the calendar clock at another date (the monotonic clock left real): no test may
+# depend on the time of day. The date crosses 2^31 seconds during the run.
+FAKE_START ?= 2038-01-19 03:14:00
 test-locale: build
-	cd $(BUILD) && LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(BUILD) && LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+	  faketime '$(FAKE_START)' ctest --output-on-failure -j $(JOBS) -L unit
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELMARIN_SANITIZE=ON

@@ -11,10 +11,10 @@ int PathIntensities(const PathTable& paths, const double (&rates)[kNodeCount],
   for (int r = 0; r < kPathRows && paths[r][0] != -1; ++r) {
     int nodes = 0;
     for (int s = 0; s < kNodeCount && paths[r][s] != -1; ++s) {
-      path_lambda[r] = path_lambda[r] + rates[paths[r][s]];
+      path_lambda[r] = CheckedAdd(path_lambda[r], rates[paths[r][s]]);
       nodes = nodes + 1;
     }
-    path_lambda[r] = path_lambda[r] + CheckedMul(nodes - 1, link_intensity);
+    path_lambda[r] = CheckedAdd(path_lambda[r], CheckedMul(nodes - 1, link_intensity));
     count = count + 1;
   }
   return count;

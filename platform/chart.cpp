@@ -26,27 +26,66 @@ double RoundTo15Digits(double value) {
   return rounded;
 }
 
+// value * 10^decade from its 15 digits, correctly rounded: no intermediate product
+// leaves the doubles or loses digits among the subnormals.
+double TimesPowerOfTen(double value, int decade) {
+  if (value == 0 || decade == 0) return value;
+  char buf[64];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  char* e = std::find(buf, written.ptr, 'e');
+  const char* digits = e + 1 + (e[1] == '+');
+  int power = 0;
+  std::from_chars(digits, written.ptr, power);
+  const auto end = std::to_chars(e + 1, buf + sizeof buf, power + decade);
+  double result = value;
+  std::from_chars(buf, end.ptr, result);
+  return result;
+}
+
 }  // namespace
 
 // Ticks every `increment` (or where QCustomPlot finds them readable), labelled with
-// the axis' value format.
+// the axis' value format. A scaled axis chooses its ticks among the true values
+// brought near 1 by a power of ten, and labels them with the true values, so that a
+// narrow range still reads "0", "2.5E-301", "5E-301", ...
 class TAxisTicker : public QCPAxisTicker {
  public:
   double increment = 0.0;
   QString format = QStringLiteral("#,##0.###");
-  double scale = 1.0;  // the axis' scale: a tick at t labels the value t / scale
+  int exponent = 0;  // the axis' scale: a tick at t stands for the value t * 2^-exponent
+  int decade = 0;    // on a scaled axis, the power of ten of its width
 
  protected:
   double getTickStep(const QCPRange& range) override {
-    return increment > 0.0 ? increment : QCPAxisTicker::getTickStep(range);
+    if (exponent == 0) return increment > 0.0 ? increment : QCPAxisTicker::getTickStep(range);
+    const double step = increment > 0.0 ? TimesPowerOfTen(increment, -decade)
+                                        : QCPAxisTicker::getTickStep(Near1(range));
+    return Key(step);
   }
   QVector<double> createTickVector(double step, const QCPRange& range) override {
-    QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
-    for (double& tick : ticks) tick = RoundTo15Digits(tick);
+    if (exponent == 0) {
+      QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
+      for (double& tick : ticks) tick = RoundTo15Digits(tick);
+      return ticks;
+    }
+    QVector<double> ticks = QCPAxisTicker::createTickVector(Near1(step), Near1(range));
+    for (double& tick : ticks) tick = Key(RoundTo15Digits(tick));
     return ticks;
   }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-    return FormatFloat(format, tick / scale);
+    return exponent == 0 ? FormatFloat(format, tick) : FloatToStr(std::ldexp(tick, -exponent));
+  }
+
+ private:
+  // A key as its true value times 10^-decade, and back.
+  double Near1(double key) const { return TimesPowerOfTen(std::ldexp(key, -exponent), -decade); }
+  double Key(double near1) const { return std::ldexp(TimesPowerOfTen(near1, decade), exponent); }
+  QCPRange Near1(const QCPRange& range) const {
+    QCPRange value;
+    value.lower = Near1(range.lower);
+    value.upper = Near1(range.upper);
+    return value;
   }
 };
 
@@ -177,11 +216,11 @@ void TChartSeries::Prepare() {
 }
 
 double TChartSeries::Key(double x) const {
-  return x * chart_->BottomAxis()->Scale();
+  return chart_->BottomAxis()->ToKey(x);
 }
 
 double TChartSeries::Value(double y) const {
-  return y * chart_->LeftAxis()->Scale();
+  return chart_->LeftAxis()->ToKey(y);
 }
 
 void TChartSeries::Rescale() {
@@ -358,15 +397,16 @@ void TChartAxis::SetAxisPen(TColor color, int width) {
 
 // A range of zero width leaves QCustomPlot's range as it was; Maximum() still
 // gives the value set. One narrower than QCustomPlot holds (a maximum near 1e-281)
-// is drawn scaled by a power of two, exactly, to a width of 1 to 2.
+// is drawn scaled by a power of two, exactly, to a width of 1 to 2; ldexp applies
+// it in one step, so a width below 2^-1023 (a scale of 2^1024 and more) stays finite.
 void TChartAxis::Apply() {
   const double width = maximum_ - minimum_;
-  const double scale =
-      width > 0 && width <= QCPRange::minRange ? std::ldexp(1.0, -std::ilogb(width)) : 1.0;
-  axis_->setRange(minimum_ * scale, maximum_ * scale);
-  ticker_->scale = scale;
-  if (scale != scale_) {
-    scale_ = scale;
+  const int exponent = width > 0 && width <= QCPRange::minRange ? -std::ilogb(width) : 0;
+  axis_->setRange(std::ldexp(minimum_, exponent), std::ldexp(maximum_, exponent));
+  ticker_->exponent = exponent;
+  ticker_->decade = exponent == 0 ? 0 : static_cast<int>(std::floor(std::log10(width)));
+  if (exponent != exponent_) {
+    exponent_ = exponent;
     for (int i = 0; i < chart_->SeriesCount(); ++i) chart_->Series(i)->Rescale();
   }
   chart_->Invalidate();

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -180,9 +181,11 @@ class TChartAxis {
   int StartPosition() const { return start_percent_; }
   int EndPosition() const { return end_percent_; }
   QCPAxis* Axis() const { return axis_; }
-  // The factor from values to QCustomPlot's coordinates: 1, or a power of two for a
-  // range narrower than QCustomPlot holds (QCPRange::minRange).
-  double Scale() const { return scale_; }
+  // The factor from values to QCustomPlot's coordinates is 2^ScaleExponent(): 1, or a
+  // power of two for a range narrower than QCustomPlot holds (QCPRange::minRange).
+  int ScaleExponent() const { return exponent_; }
+  // A value in QCustomPlot's coordinates.
+  double ToKey(double value) const { return std::ldexp(value, exponent_); }
 
  private:
   void Apply();
@@ -192,7 +195,7 @@ class TChartAxis {
   QSharedPointer<TAxisTicker> ticker_;
   double minimum_ = 0.0;
   double maximum_ = 1.0;
-  double scale_ = 1.0;
+  int exponent_ = 0;
   int start_percent_ = 0;
   int end_percent_ = 100;
 };

@@ -30,7 +30,9 @@ void FillAnalysisChart(QCustomPlot& plot, const NetworkAnalysis& analysis,
     // Dvoretzky-Kiefer-Wolfowitz band of 95 %.
     const int n = static_cast<int>(run_times.size());
     const double band = std::sqrt(std::log(2 / 0.05) / (2.0 * n));
-    QVector<double> x{0};
+    // The curve leaves 1 at the first failure time, before 0 when a trial ended at a
+    // time <= 0: the share at t = 0 is then below 1, as in the table.
+    QVector<double> x{std::min(0.0, run_times.front())};
     QVector<double> share{1};
     for (int k = 0; k < n; ++k) {
       x.push_back(run_times[k]);

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "ui/abfUnit.h"
 
@@ -37,15 +38,15 @@ TEST(StartUpGuard, ForeignExceptionGivesAnEmptyBox) {
 
 TEST(StartUp, MainWindowFirstAboutBoxHiddenAndClosingEndsTheLoop) {
   bool checked = false;
-  QTimer::singleShot(50, [&] {
-    ASSERT_NE(Form1, nullptr);
-    ASSERT_NE(form_about, nullptr);
+  const Answer answer([&] {
+    if (Form1 == nullptr || !Form1->isVisible()) return false;
+    EXPECT_NE(form_about, nullptr);
     EXPECT_EQ(Application->MainForm(), Form1);
-    EXPECT_TRUE(Form1->isVisible());
-    EXPECT_FALSE(form_about->isVisible());
+    EXPECT_FALSE(form_about != nullptr && form_about->isVisible());
     EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
     checked = true;
     Form1->close();
+    return true;
   });
   EXPECT_EQ(GuardedStartUp(StartUpSteps), 0);
   EXPECT_TRUE(checked);

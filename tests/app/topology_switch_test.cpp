@@ -6,6 +6,7 @@
 
 #include "app/mfUnit.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class TopologySwitch : public ::testing::Test {
 };
 
 TEST_F(TopologySwitch, CheckBoxReplacesTheWholeMatrixAndKeepsIntensities) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   form.show();
   node_rates[3] = 0.5;
   connectivity[3][5] = 2;  // an edit made on the Tables tab

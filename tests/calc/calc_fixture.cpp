@@ -52,6 +52,7 @@ const PathList& ExtendedPaths() {
 
 void CalcTest::SetUp() {
   saved_random_state_ = random_source.state();
+  random_source.set_state(0);    // every case draws from the same known state
   probe.repair_speed() = 0.001;  // as the window starts
 }
 

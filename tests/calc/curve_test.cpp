@@ -69,4 +69,27 @@ TEST_F(CurveTest, NoTimeNoPoint) {
   EXPECT_TRUE(recorded.points.empty());
 }
 
+// A thousand bar samples: the table keeps the first 500 and nothing after it is
+// written; the sum takes the stored heights only.
+TEST_F(CurveTest, BarSamplesBeyondTheTableAreLeftOut) {
+  constexpr double kGuard = -12345;
+  struct {
+    double bars[kMaxBars];
+    double guard;
+  } table;
+  std::fill(std::begin(table.bars), std::end(table.bars), -1.0);
+  table.guard = kGuard;
+
+  const double bar_sum = SampleCurve(path_lambda, 2, 1000, 1, false, table.bars, recorded);
+
+  ASSERT_EQ(recorded.points.size(), 5000u);
+  EXPECT_EQ(table.guard, kGuard);
+  double sum = 0;
+  for (int k = 0; k < kMaxBars; ++k) {
+    EXPECT_EQ(table.bars[k], recorded.points[5 * static_cast<std::size_t>(k)].second) << k;
+    sum += table.bars[k];
+  }
+  EXPECT_EQ(bar_sum, sum);
+}
+
 }  // namespace

@@ -78,6 +78,18 @@ TEST(ExactReliability, SeriesNetworkMeanIsTheInverseSum) {
   EXPECT_LT(Relative(exact.Mttf(node2), 1 / (sum - net.rates[2])), 1e-12);
 }
 
+// A fast node in series with a slow one: sparing the fast one leaves the slow one's
+// mean life, sparing the slow one the fast one's.
+TEST(ExactReliability, ANodeThatNeverFailsLeavesTheRestOfTheSeries) {
+  Built b(Network(Links({{0, 1}}), 0, 1, {1, 1e-4}, 0));
+  ASSERT_EQ(b.structure.item_count, 3);  // nodes 0 and 1, then the idle link
+  ASSERT_EQ(b.network.items[0].node, 0);
+  const ExactReliability exact(b.structure, b.keep_going);
+  EXPECT_LT(Relative(exact.Mttf(), 1 / (1 + 1e-4)), 1e-12);
+  EXPECT_LT(Relative(exact.Mttf(0), 1e4), 1e-12);
+  EXPECT_LT(Relative(exact.Mttf(1), 1), 1e-12);
+}
+
 TEST(ExactReliability, TwoParallelPaths) {
   const double a = 2e-4;
   const double c = 5e-5;
@@ -198,6 +210,16 @@ TEST(ExactReliability, RandomNetworksAgreeWithBruteForceAndRecursion) {
     const double off = exact.Mttf();
     EXPECT_LT(Relative(off, FailureSetRecursion(s, 0)), 1e-9) << n;
     EXPECT_LT(Relative(exact.MttfWithRestoration(1e-3), FailureSetRecursion(s, 1e-3)), 1e-9) << n;
+    // An item that never fails is an item of intensity 0.
+    for (int i = 0; i < s.item_count; ++i) {
+      ReliabilityStructure spared = s;
+      spared.rates[i] = 0;
+      const double expected = FailureSetRecursion(spared, 0);
+      if (std::isinf(exact.Mttf(i)))
+        EXPECT_TRUE(std::isinf(expected) || std::isnan(expected)) << n << " item " << i;
+      else
+        EXPECT_LT(Relative(exact.Mttf(i), expected), 1e-9) << n << " item " << i;
+    }
   }
   EXPECT_GE(checked, 40);
   EXPECT_GE(with_recursion, 20);
@@ -305,6 +327,20 @@ TEST(AnalyseNetworkTest, ExtendedNetworkFigures) {
   EXPECT_GT(out.exact[out.exact.size() * 3 / 4], 0.01);  // not far beyond
   for (std::size_t k = 0; k < out.t.size(); ++k)
     EXPECT_LE(out.exact[k], out.independent[k] + 1e-15) << k;  // independence overstates
+}
+
+// On a series network R(t) = e^(-Λt) falls to 0.01 at ln(100)/Λ; the curves run on to
+// a quarter beyond.
+TEST(AnalyseNetworkTest, TheCurvesEndAQuarterBeyondWhereRFallsTo001) {
+  AnalysisInput input = ExtendedInput();
+  input.matrix = topology_base;
+  NetworkAnalysis out;
+  AnalyseNetwork(input, {}, out);
+  ASSERT_EQ(out.path_count, 1);
+  const double sum =
+      input.rates[0] + input.rates[1] + input.rates[2] + input.rates[8] + 3 * input.link_rate;
+  ASSERT_FALSE(out.t.empty());
+  EXPECT_LT(Relative(out.t.back(), 1.25 * std::log(100) / sum), 1e-9);
 }
 
 TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {

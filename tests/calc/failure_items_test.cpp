@@ -48,6 +48,7 @@ struct ItemCase {
   int start;
   int end;
   std::vector<Item> expected;
+  friend void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ItemCase kItemCases[] = {

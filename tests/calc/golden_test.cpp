@@ -12,6 +12,7 @@ struct GoldenCase {
   std::uint32_t seed;
   double Tc, Tmin, Tmax, Trep, Kr;
   std::uint32_t final_state;  // the source after the run: the number of draws made
+  friend void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const GoldenCase kGoldenCases[] = {

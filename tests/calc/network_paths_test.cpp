@@ -14,6 +14,7 @@ struct Case {
   int start;
   int end;
   bool too_many_paths;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Case kCases[] = {

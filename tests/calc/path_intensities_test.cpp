@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "calc/path_intensities.h"
+#include "platform/errors.h"
 #include "tests/calc/calc_fixture.h"
 
 namespace {
@@ -28,6 +29,20 @@ TEST(PathIntensitiesTest, AnEmptyTableHasNoPath) {
   double lambdas[kPathRows];
   EXPECT_EQ(PathIntensities(table, rates, 1, lambdas), 0);
   EXPECT_EQ(lambdas[0], 0);
+}
+
+// A sum beyond a double is an overflow where it happens, from the nodes or the links.
+TEST(PathIntensitiesTest, ASumBeyondADoubleIsAnOverflow) {
+  PathTable table;
+  FillTable(table, {{0, 1, 2, 8}});
+  double lambdas[kPathRows];
+  double rates[kNodeCount] = {};
+  for (int node : {0, 1, 2, 8}) rates[node] = 5e307;
+  EXPECT_THROW(PathIntensities(table, rates, 0, lambdas), EOverflow);
+  for (int node : {0, 1, 2, 8}) rates[node] = 4e307;
+  EXPECT_EQ(PathIntensities(table, rates, 0, lambdas), 1);
+  EXPECT_DOUBLE_EQ(lambdas[0], 1.6e308);
+  EXPECT_THROW(PathIntensities(table, rates, 1e307, lambdas), EOverflow);
 }
 
 }  // namespace

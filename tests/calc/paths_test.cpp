@@ -31,6 +31,7 @@ struct PathCase {
   int start;
   int end;
   PathList expected;
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const PathCase kPathCases[] = {
@@ -89,6 +90,7 @@ struct LimitCase {
   int start;
   int end;
   bool too_many;
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LimitCase kLimitCases[] = {

@@ -54,6 +54,7 @@ ModelTrial TreeTrial(RandomSource& source, bool exp_repair, double repair_speed)
 struct TreeCase {
   const char* name;
   bool exp_repair;
+  friend void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TreeTrialsTest : public CalcTest, public testing::WithParamInterface<TreeCase> {};
@@ -166,6 +167,18 @@ TEST_F(OneElementTest, AFailureIntervalFrom1e10OnIsDrawnAgain) {
   EXPECT_EQ(probe.Tc(), Interval(2, 1e-9));
 }
 
+// An interval of exactly 1e10 is drawn again as well.
+TEST_F(OneElementTest, AFailureIntervalOfExactly1e10IsDrawnAgain) {
+  const double rate = 1.0397167190405384e-09;
+  ASSERT_EQ(Interval(1, rate), 1e10);
+  node_rates[0] = rate;
+  random_source.set_state(StateBeforeDraws(1, 2));
+
+  Run(0, 1, 1);
+
+  EXPECT_EQ(probe.Tc(), Interval(2, rate));
+}
+
 TEST_F(CalcTest, OneTrialIsItsOwnShortestAndLongest) {
   random_source.seed(99);
   Run(0, 8, 1);
@@ -239,6 +252,7 @@ struct NoPathCase {
   int end;
   int ntests;
   double tmin;
+  friend void PrintTo(const NoPathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoPathTest : public FailedRunTest, public testing::WithParamInterface<NoPathCase> {};
@@ -323,6 +337,7 @@ struct NegativeCase {
   double rate;
   const char* message;   // nullptr: the element is not listed and the run goes on
   bool one_way = false;  // the path 0 1 2 8 stored above the diagonal only: no link items
+  friend void PrintTo(const NegativeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NegativeRateTest : public FailedRunTest, public testing::WithParamInterface<NegativeCase> {};

@@ -9,7 +9,7 @@ file="$out/net.json"
 focus "$win"
 xdotool key --clearmodifiers ctrl+s
 answer_file_dialog 'Сохранить сеть' "$file" save_dialog
-sleep 0.3
+for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
 [ -s "$file" ] || fail "no file written"
 grep -q '"format": "velmarin-network"' "$file" || fail "not a network file"
 focus "$win"

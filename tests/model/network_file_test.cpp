@@ -104,6 +104,7 @@ struct BadFile {
   const char* name;
   std::function<QByteArray()> bytes;
   const char* problem;
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 QJsonObject Good() {
@@ -181,6 +182,36 @@ const BadFile kBadFiles[] = {
      "connectivity[3][7]: ожидается целое число"},
     {"MatrixBeyond32Bits", Changed(SetEntry("connectivity", 3, 7, 2147483648.0)),
      "connectivity[3][7]: ожидается целое число"},
+    {"MatrixBelow32Bits", Changed(SetEntry("connectivity", 3, 7, -2147483649.0)),
+     "connectivity[3][7]: ожидается целое число"},
+    {"ElevenRows", Changed([](QJsonObject& r) {
+       QJsonArray m = r["connectivity"].toArray();
+       m.append(m.last());
+       r["connectivity"] = m;
+     }),
+     "connectivity: ожидается массив из 10 строк"},
+    {"LongRow",
+     Changed(SetEntry("connectivity", 4, -1, QJsonArray{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0})),
+     "connectivity[4]: ожидается массив из 10 целых чисел"},
+    {"ElevenNodeRates", Changed([](QJsonObject& r) {
+       QJsonArray rates = r["node_intensities"].toArray();
+       rates.append(1e-5);
+       r["node_intensities"] = rates;
+     }),
+     "node_intensities: ожидается массив из 10 чисел"},
+    {"NineNodeRates", Changed([](QJsonObject& r) {
+       QJsonArray rates = r["node_intensities"].toArray();
+       rates.removeLast();
+       r["node_intensities"] = rates;
+     }),
+     "node_intensities: ожидается массив из 10 чисел"},
+    {"OneByteOverOneMiB",
+     [] {
+       QByteArray bytes = WriteNetworkFile(Sample());
+       bytes.insert(1, QByteArray(kMaxNetworkFileBytes + 1 - bytes.size(), ' '));
+       return bytes;
+     },
+     "файл больше 1048576 байт"},
     {"MatrixText", Changed(SetEntry("connectivity", 0, 0, "1")),
      "connectivity[0][0]: ожидается целое число"},
     {"MatrixNull", Changed(SetEntry("connectivity", 9, 9, QJsonValue::Null)),
@@ -228,8 +259,33 @@ const BadFile kBadFiles[] = {
 
 class BadNetworkFileTest : public ::testing::TestWithParam<BadFile> {};
 
+// A destination unlike Sample() in every entry, so that a partial write shows.
+NetworkFile Destination() {
+  NetworkFile file;
+  for (int r = 0; r < kNodeCount; ++r)
+    for (int c = 0; c < kNodeCount; ++c) file.connectivity[r][c] = 100 + r * kNodeCount + c;
+  for (int n = 0; n < kNodeCount; ++n) file.node_intensities[n] = 0.5 + n;
+  file.link_intensity = 0.25;
+  file.parameters = {7, 2, 123, 45, false, 0.75};
+  return file;
+}
+
+bool DiffersEverywhere(const NetworkFile& a, const NetworkFile& b) {
+  for (int r = 0; r < kNodeCount; ++r)
+    for (int c = 0; c < kNodeCount; ++c)
+      if (a.connectivity[r][c] == b.connectivity[r][c]) return false;
+  for (int n = 0; n < kNodeCount; ++n)
+    if (a.node_intensities[n] == b.node_intensities[n]) return false;
+  const NetworkParameters& p = a.parameters;
+  const NetworkParameters& q = b.parameters;
+  return a.link_intensity != b.link_intensity && p.start != q.start && p.end != q.end &&
+         p.trials != q.trials && p.intervals != q.intervals && p.restoration != q.restoration &&
+         p.restoration_intensity != q.restoration_intensity;
+}
+
 TEST_P(BadNetworkFileTest, IsRefusedWithItsFirstProblemAndNothingWritten) {
-  const NetworkFile before = Sample();
+  const NetworkFile before = Destination();
+  ASSERT_TRUE(DiffersEverywhere(before, Sample()));
   NetworkFile out = before;
   EXPECT_EQ(ReadNetworkFile(GetParam().bytes(), kLimits, out), GetParam().problem);
   EXPECT_TRUE(SameBits(out, before));
@@ -237,6 +293,15 @@ TEST_P(BadNetworkFileTest, IsRefusedWithItsFirstProblemAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadNetworkFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetworkFile, ReadsADocumentOfExactlyOneMiB) {
+  QByteArray bytes = WriteNetworkFile(Sample());
+  bytes.insert(1, QByteArray(kMaxNetworkFileBytes - bytes.size(), ' '));
+  ASSERT_EQ(bytes.size(), 1048576);
+  NetworkFile out = Destination();
+  EXPECT_EQ(ReadNetworkFile(bytes, kLimits, out), "");
+  EXPECT_TRUE(SameBits(out, Sample()));
+}
 
 TEST(NetworkFile, AcceptsTheLimitsAndIntegralNumbersWrittenWithAFraction) {
   QByteArray bytes = WriteNetworkFile(Sample());

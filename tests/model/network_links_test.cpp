@@ -16,6 +16,7 @@ struct PairCase {
   bool toggles;
   int ab_after;
   int ba_after;
+  friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const PairCase kPairCases[] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -201,7 +202,7 @@ TEST_F(ChartTest, AxisNarrowerThanQCustomPlotHoldsStillRunsToItsMaximum) {
   chart.replot();
 
   const QCPRange shown = chart.xAxis->range();
-  const double scale = bottom->Scale();
+  const double scale = std::ldexp(1.0, bottom->ScaleExponent());
   EXPECT_GT(scale, 1e280);
   EXPECT_EQ(shown.lower, 0);
   EXPECT_EQ(shown.upper / scale, 1e-281);
@@ -216,9 +217,35 @@ TEST_F(ChartTest, AxisNarrowerThanQCustomPlotHoldsStillRunsToItsMaximum) {
   EXPECT_EQ(chart.xAxis->tickVectorLabels().front(), "0");
 
   bottom->SetMaximum(50);
-  EXPECT_EQ(bottom->Scale(), 1);
+  EXPECT_EQ(bottom->ScaleExponent(), 0);
   EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 50));
   EXPECT_EQ(BarKeys(), (std::vector<double>{2e-282, 4e-282, 2e-281}));
+}
+
+// Down to the subnormal doubles a scaled axis runs from 0 to its maximum, its points
+// at finite keys and its ticks inside the range, each labelled with its true value.
+TEST_F(ChartTest, ScaledAxesLabelTheirTicksWithTrueValuesDownToTheSubnormals) {
+  TChartAxis* bottom = chart.BottomAxis();
+  for (double maximum :
+       {1e-281, 1.6731324427756335e-300, 2.2e-308, 6.98260922228997e-309, 3.3e-315, 1e-320}) {
+    bottom->SetMinMax(0, maximum);
+    bars->Clear();
+    bars->AddXY(maximum / 2, 0.5, QString(), clTeeColor);
+    chart.replot();
+    const double upper = chart.xAxis->range().upper;
+    EXPECT_TRUE(upper >= 1 && upper < 2) << maximum;
+    EXPECT_EQ(std::ldexp(upper, -bottom->ScaleExponent()), maximum);
+    for (double key : BarKeys()) EXPECT_TRUE(std::isfinite(key) && key < upper) << maximum;
+    const QVector<double> ticks = chart.xAxis->tickVector();
+    const QVector<QString> labels = chart.xAxis->tickVectorLabels();
+    ASSERT_GE(ticks.size(), 3) << maximum;
+    EXPECT_EQ(labels.front(), "0");
+    for (int k = 0; k < ticks.size(); ++k) {
+      const double value = std::ldexp(ticks[k], -bottom->ScaleExponent());
+      EXPECT_LE(value, maximum);
+      EXPECT_EQ(StrToFloat(labels[k]), value) << labels[k].toStdString();
+    }
+  }
 }
 
 struct TickCase {

@@ -10,6 +10,7 @@
 
 #include "platform/grid.h"
 #include "tests/support/printers.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class GridTest : public ::testing::Test {
     for (int r = 1; r < 3; ++r) grid.SetCells(0, r, QStringLiteral("R%1").arg(r));
     grid.resize(200, 100);
     grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid, kWindowWaitMs));
   }
 
   QPoint CellCenter(int col, int row) {
@@ -153,7 +154,7 @@ TEST(GridFocus, FirstFocusLandsOnTheFirstEditableCell) {
   grid->SetRowCount(3);
   grid->move(0, 40);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
   before->setFocus();
   QTest::keyClick(before, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), grid);

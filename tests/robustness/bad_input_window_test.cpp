@@ -19,7 +19,9 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -293,7 +295,7 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     // A good run first, so that there are results and a chart to keep.
     random_source.seed(1);
     TypeInto(form.edit_ntests, "300");
@@ -388,7 +390,7 @@ class WindowTest : public testing::Test {
   }
 
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe probe{form};
 };
 

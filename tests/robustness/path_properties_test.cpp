@@ -10,6 +10,7 @@
 #include "app/mfUnit.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/simple_paths.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool AllEmptyFrom(const PathTable& table, int row) {
 class PathPropertiesTest : public testing::Test {
  protected:
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe probe{form};
 
   // Enumerates as the run does; true when the 145th path was refused.

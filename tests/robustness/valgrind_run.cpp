@@ -9,12 +9,14 @@
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 TEST(ValgrindRun, CalculatesTheDefaults) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   TForm1Probe probe(form);
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowWaitMs));
   EXPECT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
 
   // One path, 0 1 2 8: the mean failure time is near 1 / (its intensities' sum).

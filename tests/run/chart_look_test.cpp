@@ -5,6 +5,7 @@
 
 #include "app/mfUnit.h"
 #include "tests/support/printers.h"
+#include "tests/support/seeded_form.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::vector<QString> TickLabels(QCPAxis* axis) {
 }
 
 TEST(ChartLook, EmptyFixedAxesOnTheGradientWithoutLegend) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   form.show();
   TChart* chart = form.bgChart;
   chart->replot();

@@ -2,6 +2,7 @@
 // parallel paths, the bars sampling it with their labels, and the way out on errors.
 #include <gtest/gtest.h>
 
+#include <qcustomplot.h>
 #include <QTest>
 #include <cmath>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
+#include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -125,7 +129,7 @@ class ModelingTest : public ::testing::Test {
     ExpectBars(heights, bar_sum);
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
 };
 
@@ -295,7 +299,7 @@ TEST_F(ModelingTest, ButtonIsDisabledForTheRunAndEnabledBeforeTheResultsShow) {
 TEST_F(ModelingTest, ButtonKeepsTheKeyboardFocusForTheNextRun) {
   Parameters("300", "20");
   QApplication::setActiveWindow(&form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   form.btnModeling->setFocus();
   ASSERT_TRUE(form.btnModeling->hasFocus());
   const auto boxes = CaptureBoxes([&] { QTest::keyClick(form.btnModeling, Qt::Key_Space); });
@@ -382,6 +386,109 @@ TEST_F(ModelingTest, NoIntervalsIsADivisionByZeroAfterBothSeriesWereEmptied) {
   EXPECT_EQ(form.bgChart->itemCount(), 0) << "no marks left";
   EXPECT_EQ(form.bgChart->BottomAxis()->Maximum(), maximum);
   EXPECT_EQ(Results(), results);
+  EXPECT_TRUE(form.btnModeling->isEnabled());
+}
+
+// The bottom axis' keys of the bars and of the line, in QCustomPlot's coordinates.
+std::vector<double> DrawnKeys(TChart& chart) {
+  std::vector<double> keys;
+  const auto* bars = static_cast<TBarSeries*>(chart.Series(0));
+  for (const QCPBarsData& d : *bars->Bars()->data()) keys.push_back(d.key);
+  const auto* line = static_cast<TLineSeries*>(chart.Series(1));
+  for (const QCPGraphData& d : *line->Graph()->data()) keys.push_back(d.key);
+  return keys;
+}
+
+// The bottom axis as drawn: its tick labels, and each tick's true value.
+struct BottomTicks {
+  std::vector<QString> labels;
+  std::vector<double> values;
+};
+
+BottomTicks TicksOf(TChart& chart) {
+  chart.replot();
+  BottomTicks ticks;
+  for (const QString& label : chart.xAxis->tickVectorLabels()) ticks.labels.push_back(label);
+  for (double tick : chart.xAxis->tickVector())
+    ticks.values.push_back(std::ldexp(tick, -chart.BottomAxis()->ScaleExponent()));
+  return ticks;
+}
+
+// Node 0 at 1e300: the one trial ends near 1e-300, an axis narrower than QCustomPlot
+// holds, drawn scaled. Its labels still read the true times, each where it belongs.
+TEST_F(ModelingTest, ATinyFailureTimeLabelsTheBottomAxisWithTrueTimes) {
+  SavedNetwork saved;
+  node_rates[0] = 1e300;
+  Parameters("1", "1");
+  random_source.seed(1234567890);
+  CalculateWithoutError();
+  TChart& chart = *form.bgChart;
+  ASSERT_NE(chart.BottomAxis()->ScaleExponent(), 0);
+  EXPECT_EQ(chart.BottomAxis()->Maximum(), state.Tmax());
+  EXPECT_EQ(chart.xAxis->range().upper, chart.BottomAxis()->ToKey(state.Tmax()));
+
+  const BottomTicks ticks = TicksOf(chart);
+  ASSERT_EQ(state.Tmax(), 1.6731324427756335e-300);
+  EXPECT_EQ(ticks.labels, (std::vector<QString>{"0", "2.5E-301", "5E-301", "7.5E-301", "1E-300",
+                                                "1.25E-300", "1.5E-300"}));
+  ASSERT_EQ(ticks.values.size(), ticks.labels.size());
+  for (std::size_t k = 0; k < ticks.labels.size(); ++k) {
+    EXPECT_EQ(ticks.values[k], StrToFloat(ticks.labels[k])) << ticks.labels[k].toStdString();
+    EXPECT_LE(ticks.values[k], state.Tmax());
+  }
+}
+
+// Four nodes at 4e307 end the trial below 2^-1023: the scale for so narrow an axis is
+// 2^1024 or more, beyond a double, yet the chart still runs from 0 to Tmax.
+TEST_F(ModelingTest, AFailureTimeBelowTwoToTheMinus1023StillDrawsTheChart) {
+  SavedNetwork saved;
+  for (int node : {0, 1, 2, 8}) node_rates[node] = 4e307;
+  link_rate = 0;
+  Parameters("1", "1");
+  random_source.seed(1767225600);
+  CalculateWithoutError();
+  EXPECT_EQ(Results()[0], "6.98260922228997E-309");
+  EXPECT_EQ(Results()[1], "6.98260922228997E-309");
+  EXPECT_EQ(Results()[2], "6.98260922228997E-309");
+  TChart& chart = *form.bgChart;
+  ASSERT_LT(state.Tmax(), std::ldexp(1.0, -1023));
+  const double upper = chart.BottomAxis()->ToKey(state.Tmax());
+  EXPECT_GE(upper, 1);
+  EXPECT_LT(upper, 2);
+  EXPECT_EQ(chart.xAxis->range(), QCPRange(0, upper));
+  const std::vector<double> keys = DrawnKeys(chart);
+  ASSERT_FALSE(keys.empty());
+  for (double key : keys) {
+    EXPECT_TRUE(std::isfinite(key));
+    EXPECT_GE(key, 0);
+    EXPECT_LE(key, upper);
+  }
+  // Ticks chosen among the subnormal doubles themselves would read 2.99999999999E-309.
+  const BottomTicks ticks = TicksOf(chart);
+  EXPECT_EQ(ticks.labels, (std::vector<QString>{"0", "1E-309", "2E-309", "3E-309", "4E-309",
+                                                "5E-309", "6E-309"}));
+  ASSERT_EQ(ticks.values.size(), ticks.labels.size());
+  for (std::size_t k = 0; k < ticks.labels.size(); ++k) {
+    EXPECT_EQ(ticks.values[k], StrToFloat(ticks.labels[k])) << ticks.labels[k].toStdString();
+    EXPECT_LE(ticks.values[k], state.Tmax());
+  }
+}
+
+// The path 0-1-2-8 over one-way entries lists no link as a failure item, so the trial
+// runs; the path's intensity, four nodes at 4e307 and three links at 1e307, overflows
+// when the curve sums it.
+TEST_F(ModelingTest, APathIntensityBeyondADoubleIsAnOverflow) {
+  SavedNetwork saved;
+  connectivity[1][0] = 0;
+  connectivity[2][1] = 0;
+  connectivity[8][2] = 0;
+  for (int node : {0, 1, 2, 8}) node_rates[node] = 4e307;
+  link_rate = 1e307;
+  Parameters("1", "1");
+  random_source.seed(kTestSeed);
+  const auto boxes = Calculate();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Floating point overflow.");
   EXPECT_TRUE(form.btnModeling->isEnabled());
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "ui/progress_window.h"
 
 namespace {
@@ -110,7 +112,7 @@ class ProgressTest : public ::testing::Test {
   }
 
   SavedNetwork saved;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
   qint64 shown_after_ms = -1;
 };
@@ -118,6 +120,7 @@ class ProgressTest : public ::testing::Test {
 struct CancelCase {
   const char* name;
   std::function<void(QProgressDialog*)> cancel;
+  friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const CancelCase kCancelCases[] = {
@@ -145,10 +148,17 @@ TEST_P(CancelTest, EndsTheRunWithItsBoxAndLeavesTheWindowAsItWas) {
     return true;
   });
 
+  // The window comes up after its second, however late under load; the time it shows
+  // has passed by the test's own clock, started before the click.
   ASSERT_GE(shown_after_ms, ProgressWindow::kShowAfterMs);
-  EXPECT_LT(shown_after_ms, 1500);
-  EXPECT_TRUE(label.startsWith("Выполнено опытов: ")) << label.toStdString();
-  EXPECT_TRUE(label.contains(" из 20000\nПрошло: 0:01\nОсталось: ")) << label.toStdString();
+  const QRegularExpression text(
+      "^Выполнено опытов: \\d+ из 20000\nПрошло: (\\d+):(\\d\\d)\nОсталось: (около "
+      "\\d+:\\d\\d|пока неизвестно)$");
+  const QRegularExpressionMatch shown = text.match(label);
+  ASSERT_TRUE(shown.hasMatch()) << label.toStdString();
+  const qint64 seconds = shown.captured(1).toLongLong() * 60 + shown.captured(2).toLongLong();
+  EXPECT_GE(seconds, 1);
+  EXPECT_LE(seconds, shown_after_ms / 1000);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Расчёт прерван.");
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);

@@ -22,10 +22,13 @@
 #include "app/mfUnit.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
 
 namespace {
@@ -34,7 +37,7 @@ class AnalysisWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
@@ -57,7 +60,7 @@ class AnalysisWindowTest : public ::testing::Test {
       if (!window || !window->isVisible() || seen) return;
       seen = true;
       poll.stop();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowWaitMs));
       inside(*window);
       QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
       if (window->isVisible()) {
@@ -76,14 +79,14 @@ class AnalysisWindowTest : public ::testing::Test {
   // The shortcut works in the active main window, as a user presses it there.
   void PressCtrlE() {
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
   }
   void ChooseFromMenu() {
     QMenuBar* bar = form.MainMenu1;
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->actionGeometry(form.menu_analysis->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.menu_analysis));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.menu_analysis, kWindowWaitMs));
     QTest::mouseClick(form.menu_analysis, Qt::LeftButton, {},
                       form.menu_analysis->actionGeometry(form.action_exact_analysis).center());
   }
@@ -98,7 +101,7 @@ class AnalysisWindowTest : public ::testing::Test {
   }
 
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe probe{form};
 };
 
@@ -124,15 +127,14 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
 }
 
 TEST_F(AnalysisWindowTest, CloseButtonClosesIt) {
-  bool opened = false;
-  QTimer::singleShot(50, [&] {
+  const Answer close([&] {
     Tform_analysis* w = OpenWindow();
-    ASSERT_NE(w, nullptr);
-    opened = true;
+    if (!w || !w->isVisible()) return false;
     QTest::mouseClick(w->btn_close, Qt::LeftButton);
+    return true;
   });
   PressCtrlE();
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(close.Done());
   EXPECT_EQ(OpenWindow(), nullptr);
 }
 
@@ -346,6 +348,13 @@ FileDialogRun SaveAs(Tform_analysis& w, const QString& path) {
   return run;
 }
 
+// The share of the last run's trials that lasted beyond t, counted from the trial times.
+double ShareBeyond(TForm1Probe& probe, double t) {
+  int beyond = 0;
+  for (int i = 0; i < probe.ntests(); ++i) beyond += probe.trial_times()[i] > t;
+  return static_cast<double>(beyond) / probe.ntests();
+}
+
 bool HasInk(const QImage& image) {
   for (int y = 0; y < image.height(); y += 3)
     for (int x = 0; x < image.width(); x += 3)
@@ -378,7 +387,9 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
       std::find(lines.begin(), lines.end(), "Время t;Точно;Независимые пути;Моделирование");
   ASSERT_NE(curve, lines.end());
   const QStringList first = (curve + 1)->split(';');
-  EXPECT_EQ(first, QStringList({"0", "1", "1", "1"}));
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(first.mid(0, 3), QStringList({"0", "1", "1"}));
+  EXPECT_EQ(StrToFloat(first[3]), ShareBeyond(probe, 0));
 
   const QImage image(png);
   ASSERT_FALSE(image.isNull());
@@ -458,6 +469,50 @@ TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
   EXPECT_TRUE(probe.paths() == paths);
   EXPECT_EQ(chart_points(), chart_before);
   EXPECT_TRUE(connectivity == topology_extended);
+}
+
+// A draw of 32767 gives a negative interval, so a trial can end at a time <= 0: seed 98
+// gives one in the 6000 trials on the extended network. The table and the chart show
+// the share of trials beyond t = 0 as it is, 5999/6000, not 1.
+TEST_F(AnalysisWindowTest, ATrialEndedAtANegativeTimeLowersTheShareAtZero) {
+  UseExtended();
+  random_source.seed(98);
+  RunCalculation();
+  ASSERT_EQ(probe.ntests(), 6000);
+  ASSERT_EQ(ShareBeyond(probe, 0), 5999.0 / 6000);
+
+  QString report;
+  double chart_at_zero = -1;
+  bool keys_sorted = false;
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           QTest::mouseClick(w.btnCopy, Qt::LeftButton);
+                           report = QApplication::clipboard()->text();
+                           QCPGraph* run = nullptr;
+                           for (int g = 0; g < w.chart_analysis->graphCount(); ++g)
+                             if (w.chart_analysis->graph(g)->name() == "Моделирование")
+                               run = w.chart_analysis->graph(g);
+                           ASSERT_NE(run, nullptr);
+                           const auto data = run->data();
+                           keys_sorted =
+                               std::is_sorted(data->begin(), data->end(),
+                                              [](const QCPGraphData& a, const QCPGraphData& b) {
+                                                return a.key < b.key;
+                                              });
+                           // A left step holds its value up to the next key.
+                           for (const QCPGraphData& point : *data)
+                             if (point.key <= 0) chart_at_zero = point.value;
+                         }));
+  const QStringList lines = report.split('\n');
+  const auto curve =
+      std::find(lines.begin(), lines.end(), "Время t\tТочно\tНезависимые пути\tМоделирование");
+  ASSERT_NE(curve, lines.end());
+  const QStringList first = (curve + 1)->split('\t');
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(first[0], "0");
+  EXPECT_EQ(StrToFloat(first[3]), 5999.0 / 6000);
+  EXPECT_TRUE(keys_sorted);
+  EXPECT_EQ(chart_at_zero, 5999.0 / 6000);
 }
 
 }  // namespace

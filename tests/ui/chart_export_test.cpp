@@ -15,6 +15,8 @@
 #include "tests/support/context_menu.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class ChartExportTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     random_source.set_state(31);
     QTest::mouseClick(form.btnModeling, Qt::LeftButton);
     ASSERT_GT(form.bgChart->Series(0)->Count(), 0);
@@ -38,7 +40,7 @@ class ChartExportTest : public ::testing::Test {
         path, [&] { EXPECT_TRUE(ChooseFromContextMenu(form.bgChart, form.action_save_chart)); });
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
 
  private:
   QTemporaryDir dir_;

@@ -7,6 +7,8 @@
 
 #include "app/mfUnit.h"
 #include "tests/support/error_box_capture.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -18,13 +20,13 @@ class ChartReadabilityTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     ASSERT_EQ(form.size(), QSize(609, 428));
     form.edit_nbars->setText(QString::number(GetParam()));
     ASSERT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
     form.bgChart->replot();
   }
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_P(ChartReadabilityTest, ShownMarksNeverOverlapAndThinBarsHaveNoOutline) {

@@ -16,7 +16,9 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ class DesktopHabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
 
   void ShowTables() {
@@ -38,7 +40,7 @@ class DesktopHabitsTest : public ::testing::Test {
   }
 
   SavedNetwork saved_;  // put back after each test
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(DesktopHabitsTest, EnterOnCalculateRunsIt) {

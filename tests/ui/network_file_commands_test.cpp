@@ -17,7 +17,9 @@
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     QObject::connect(&network_events(), &NetworkEvents::changed, &form, [this] { ++changes_; });
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { Store(saved_); }
 
@@ -71,12 +73,12 @@ class NetworkFileCommandsTest : public ::testing::Test {
 
   FileDialogRun Open(const QString& path) {
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     return AnswerFileDialog(path, [&] { QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier); });
   }
   FileDialogRun Save(const QString& path) {
     form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     return AnswerFileDialog(path, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); });
   }
 
@@ -95,7 +97,7 @@ class NetworkFileCommandsTest : public ::testing::Test {
             form.edit_nbars->text(), form.edit_repair_speed->text()};
   }
 
-  TForm1 form{nullptr};
+  SeededForm1 form;
   int changes_ = 0;
   Tables saved_;
 

@@ -31,33 +31,19 @@
 #include "platform/crt.h"
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/printers.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
 #include "ui/scheme_window.h"
 
 namespace {
-
-// Runs `step` from the event loop every few milliseconds until it returns true: it
-// answers a menu or a dialog that an action opens and waits in.
-class Answer {
- public:
-  explicit Answer(std::function<bool()> step) : step_(std::move(step)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (step_()) timer_.stop();
-    });
-    timer_.start(5);
-  }
-  bool Done() const { return !timer_.isActive(); }
-
- private:
-  std::function<bool()> step_;
-  QTimer timer_;
-};
 
 // The run's own 145-path network between 0 and 9.
 const Matrix kOneTooMany =
@@ -80,7 +66,7 @@ class SchemeWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
@@ -90,7 +76,7 @@ class SchemeWindowTest : public ::testing::Test {
     QTest::keyClick(&form, Qt::Key_M, Qt::ControlModifier);
     auto* scheme = form.findChild<Tform_scheme*>(QStringLiteral("form_scheme"));
     if (scheme) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(scheme));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(scheme, kWindowWaitMs));
     }
     return scheme;
   }
@@ -233,7 +219,7 @@ class SchemeWindowTest : public ::testing::Test {
   }
 
   SavedNetwork saved_network_;  // put back after the window has gone
-  TForm1 form{nullptr};
+  SeededForm1 form;
   TForm1Probe state{form};
 };
 
@@ -392,6 +378,7 @@ struct EditCase {
   int b;
   enum { kLink, kTwoNodes, kKeyboard } how;
   int value;  // what both entries hold afterwards
+  friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const EditCase kEditCases[] = {
@@ -474,6 +461,7 @@ struct ListCase {
   const char* start;
   const char* end;
   bool too_many;
+  friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ListCase kListCases[] = {
@@ -570,6 +558,7 @@ struct RateCase {
   const char* typed;
   double stored;    // NaN: refused
   const char* box;  // the error box text, or nullptr
+  friend void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RateCase kRateCases[] = {

@@ -14,6 +14,8 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/printers.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ class TablesTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
@@ -85,7 +87,7 @@ class TablesTabTest : public ::testing::Test {
   }
 
   SavedNetwork saved_network;
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(TablesTabTest, GridsAsLaidOut) {

@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include "app/mfUnit.h"
+#include "tests/support/answer.h"
 #include "tests/support/printers.h"
+#include "tests/support/seeded_form.h"
+#include "tests/support/window_wait.h"
 #include "ui/abfUnit.h"
 
 namespace {
@@ -61,9 +64,9 @@ class WindowLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowWaitMs));
   }
-  TForm1 form{nullptr};
+  SeededForm1 form;
 };
 
 TEST_F(WindowLayout, ControlsStandWhereTheLayoutPutsThem) {
@@ -105,7 +108,7 @@ TEST_F(WindowLayout, ResultTextsAreCentredBevelledAndTakeNoFocus) {
 
 TEST_F(WindowLayout, TabWalksTheBandInItsOrderFromTheCalculateButton) {
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), form.btnModeling);
   const char* order[] = {"edit_jstart", "edit_jend",         "edit_ntests", "edit_nbars",
                          "CheckBox1",   "edit_repair_speed", "CheckBox2"};
@@ -198,15 +201,15 @@ class AboutBox : public WindowLayout {
   void TearDown() override { form_about = nullptr; }
   // Presses F1 in the main window; `inside` runs while the box is up, then closes it.
   void OpenWithF1(const std::function<void()>& inside) {
-    bool seen = false;
-    QTimer::singleShot(50, [&] {
-      seen = QApplication::activeModalWidget() == &about;
+    const Answer answer([&] {
+      if (QApplication::activeModalWidget() != &about || !about.isVisible()) return false;
       inside();
+      return true;
     });
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kWindowWaitMs));
     QTest::keyClick(form.edit_ntests, Qt::Key_F1);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answer.Done());
     EXPECT_FALSE(about.isVisible());
   }
   Tform_about about{nullptr};
@@ -247,7 +250,7 @@ TEST_F(AboutBox, EnterOnTheButtonAndEscapeCloseIt) {
   }
   OpenWithF1([&] {
     about.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about, kWindowWaitMs));
     QTest::keyClick(&about, Qt::Key_Escape);
   });
   EXPECT_TRUE(form.isVisible());
@@ -274,7 +277,7 @@ TEST_F(WindowLayout, AltXClosesTheWindowFromEitherTab) {
 namespace {
 
 TEST(EditField, ShowsTheStartOfALongText) {
-  TForm1 form(nullptr);
+  SeededForm1 form;
   form.show();
   form.edit_frtie->setText("0.0000002000");
   EXPECT_EQ(form.edit_frtie->cursorPosition(), 0);
