@@ -10,6 +10,7 @@ namespace {
 
 struct CoverageCase {
   const char* name;
+  friend void PrintTo(const CoverageCase& c, std::ostream* os) { *os << c.name; }
   ElementChoice choice;
   bool exp_repair;
   int low;  // of 40 runs covering the exact mean

@@ -44,6 +44,7 @@ Outcome Velmarin(const QStringList& arguments, const QString& locale = QStringLi
 
 struct WindowCase {
   const char* name;
+  friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
   bool extended;
   int start, end, trials, intervals;
   bool restoration;
@@ -190,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Networks, CommandLineTest, ::testing::ValuesIn(kWindowC
 
 struct ExitCase {
   const char* name;
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
   QStringList arguments;  // "NET" stands for a good network file, "BAD" for a refused one
   int code;
   const char* message;  // the first line on standard error

@@ -266,7 +266,7 @@ NetworkFile Destination() {
     for (int c = 0; c < kNodeCount; ++c) file.connectivity[r][c] = 100 + r * kNodeCount + c;
   for (int n = 0; n < kNodeCount; ++n) file.node_intensities[n] = 0.5 + n;
   file.link_intensity = 0.25;
-  file.parameters = {7, 2, 123, 45, false, 0.75};
+  file.parameters = {7, 2, 123, 45, false, 0.75, 42u, ElementChoice::kList};
   return file;
 }
 
@@ -280,7 +280,8 @@ bool DiffersEverywhere(const NetworkFile& a, const NetworkFile& b) {
   const NetworkParameters& q = b.parameters;
   return a.link_intensity != b.link_intensity && p.start != q.start && p.end != q.end &&
          p.trials != q.trials && p.intervals != q.intervals && p.restoration != q.restoration &&
-         p.restoration_intensity != q.restoration_intensity;
+         p.restoration_intensity != q.restoration_intensity && p.seed != q.seed &&
+         p.element_choice != q.element_choice;
 }
 
 TEST_P(BadNetworkFileTest, IsRefusedWithItsFirstProblemAndNothingWritten) {
