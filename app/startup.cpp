@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QLibraryInfo>
-#include <QTranslator>
-#include <QCoreApplication>
 #include <QTimer>
+#include <QTranslator>
 
 #include "app/mfUnit.h"
 #include "platform/application.h"
