@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build run test test-plain test-locale test-asan test-fuzz package clean format \
-        format-check
+        format-check windows
 
 all: build
 
@@ -60,6 +60,14 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# make windows: velmarin-<version>-windows-x64.zip in $(WINDOWS_BUILD), cross-built with
+# mingw-w64 against Qt, QCustomPlot and GoogleTest built from Debian's sources once and
+# kept in $${XDG_CACHE_HOME:-~/.cache}/velmarin-windows (scripts/build-windows-deps).
+WINDOWS_BUILD ?= build-windows
+
+windows:
+	scripts/build-windows $(WINDOWS_BUILD) $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
