@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build run test test-plain test-locale test-asan test-fuzz package clean format \
-        format-check windows
+        format-check windows test-windows
 
 all: build
 
@@ -64,10 +64,14 @@ test-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 # make windows: velmarin-<version>-windows-x64.zip in $(WINDOWS_BUILD), cross-built with
 # mingw-w64 against Qt, QCustomPlot and GoogleTest built from Debian's sources once and
 # kept in $${XDG_CACHE_HOME:-~/.cache}/velmarin-windows (scripts/build-windows-deps).
+# make test-windows: the whole suite under Wine, then the zip's program under Wine and Xvfb.
 WINDOWS_BUILD ?= build-windows
 
 windows:
 	scripts/build-windows $(WINDOWS_BUILD) $(JOBS)
+
+test-windows:
+	scripts/test-windows $(WINDOWS_BUILD) $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -26,7 +26,7 @@ windows_env() {
   # has ended. So the server is persistent, and its services are started here, detached
   # from every output, before any program whose output is read.
   mkdir -p "$WINEPREFIX"
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # or one runs already
   wineboot --init </dev/null >/dev/null 2>&1 || true
 }
 

@@ -1,8 +1,10 @@
 // "Открыть сеть…" and "Сохранить сеть…" through the real window: the shortcuts, Qt's
 // file dialog answered by typing, the error boxes read and closed.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/fsuid.h>
 #include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -228,6 +230,12 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
 }
 
+#ifdef _WIN32
+TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
+  GTEST_SKIP() << "needs a folder this user may not write (Unix permissions and setfsuid); "
+                  "under Wine every folder of the Linux user is writable";
+}
+#else
 // Permissions are checked with the file system user id, so that root too meets a
 // folder it may not write.
 class AsOtherUser {
@@ -268,5 +276,6 @@ TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(old.readAll(), "old contents");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"net.json"}));
 }
+#endif
 
 }  // namespace
