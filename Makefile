@@ -2,7 +2,7 @@
 # make test: install what is missing, check the formatting, build, run every test (the
 #            unit tests once more under a Russian locale), then again built with
 #            AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
-#            for a short fixed time.
+#            for a short fixed time; last the Windows build under Wine (make test-windows).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -31,7 +31,7 @@ run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target velmarin
 	./$(BUILD)/velmarin
 
-test: format-check test-plain test-locale test-asan test-fuzz
+test: format-check test-plain test-locale test-asan test-fuzz test-windows
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
