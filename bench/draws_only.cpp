@@ -65,9 +65,9 @@ DrawsOnlyResult RunDrawsOnly(Calculation& calc, int jstart, int jend, int ntests
     for (bool left = intact; left;) {
       double tf = 0;
       do {
-        tf = std::log((draw() + 0.00001) * kDrawScale) * scale;
+        tf = DrawLog(draw()) * scale;
       } while (tf >= 1e10);
-      const double tr = std::log((draw() + 0.00001) * kDrawScale) * repair_scale;
+      const double tr = DrawLog(draw()) * repair_scale;
       if (!exp_repair || tr >= tf) {
         const double draw_scale = kDrawScale * lambda;
         int k = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/calculation.h"
+#include "calc/draw_log.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 
@@ -69,7 +70,7 @@ struct TimeScale {
 inline double Interval(int draw, const TimeScale& scale, double intensity) {
   if (!scale.checked) [[unlikely]]
     CheckedDiv(-1, intensity);  // raises
-  const double t = std::log((draw + 0.00001) * kDrawScale) * scale.value;
+  const double t = DrawLog(draw) * scale.value;
   if (std::isinf(t)) [[unlikely]]
     RaiseOverflow();
   return t;

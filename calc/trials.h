@@ -1,6 +1,7 @@
 // Refusals of a run of trials that its tables or its draws could not carry through.
 #pragma once
 
+#include "calc/draw_log.h"
 #include "calc/failure_items.h"
 #include "platform/crt.h"
 #include "platform/errors.h"
@@ -27,7 +28,6 @@ constexpr double kDrawScale = 1.0 / 32767;
 // An exponentially distributed time from one draw of the random source: x in
 // (0, 1.0000000003] from the draw, then -ln(x) / intensity.
 inline double ExponentialTime(int draw, double intensity) {
-  const double x = (draw + 0.00001) * kDrawScale;
   const double scale = CheckedDiv(-1, intensity);
-  return CheckedMul(Ln(x), scale);
+  return CheckedMul(DrawLog(draw), scale);
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 
+#include "platform/bundled_fonts.h"
 #include "platform/convert.h"
 #include "platform/error_box.h"
 
@@ -10,6 +11,7 @@ TApplication* Application = nullptr;
 
 void TApplication::Initialize() {
   if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+  LoadBundledFonts();
   // The layouts name the Windows fonts; these stand in with close metrics.
   QFont::insertSubstitutions(
       QStringLiteral("MS Sans Serif"),

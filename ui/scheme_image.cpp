@@ -4,7 +4,11 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#ifdef VELMARIN_SVG
 #include <QSvgGenerator>
+#else
+#include <QPdfWriter>
+#endif
 
 #include "platform/errors.h"
 #include "ui/scheme_layout.h"
@@ -16,7 +20,8 @@ namespace {
   throw Exception(QStringLiteral("Не удалось сохранить изображение в файл %1").arg(file_name));
 }
 
-void SaveSvg(QGraphicsScene& scene, const QString& file_name) {
+#ifdef VELMARIN_SVG
+void SaveVector(QGraphicsScene& scene, const QString& file_name) {
   QFile file(file_name);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Refuse(file_name);
   const QRectF rect = SchemeRect();
@@ -32,6 +37,25 @@ void SaveSvg(QGraphicsScene& scene, const QString& file_name) {
   file.close();
   if (file.error() != QFileDevice::NoError) Refuse(file_name);
 }
+#else
+// One page the size of the scheme, a point a scene unit.
+void SaveVector(QGraphicsScene& scene, const QString& file_name) {
+  QFile file(file_name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Refuse(file_name);
+  const QRectF rect = SchemeRect();
+  QPdfWriter pdf(&file);
+  pdf.setTitle(QStringLiteral("Схема сети"));
+  pdf.setPageSize(QPageSize(rect.size(), QPageSize::Point));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter;
+  if (!painter.begin(&pdf)) Refuse(file_name);
+  painter.setRenderHint(QPainter::Antialiasing);
+  scene.render(&painter, QRectF(0, 0, pdf.width(), pdf.height()), rect);
+  painter.end();
+  file.close();
+  if (file.error() != QFileDevice::NoError) Refuse(file_name);
+}
+#endif
 
 void SavePng(QGraphicsScene& scene, const QString& file_name) {
   const QRectF rect = SchemeRect();
@@ -47,9 +71,17 @@ void SavePng(QGraphicsScene& scene, const QString& file_name) {
 
 }  // namespace
 
+QString SchemeVectorSuffix() {
+#ifdef VELMARIN_SVG
+  return QStringLiteral("svg");
+#else
+  return QStringLiteral("pdf");
+#endif
+}
+
 void SaveSchemeImage(QGraphicsScene& scene, const QString& file_name) {
-  if (file_name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-    SaveSvg(scene, file_name);
+  if (file_name.endsWith(QLatin1Char('.') + SchemeVectorSuffix(), Qt::CaseInsensitive))
+    SaveVector(scene, file_name);
   else
     SavePng(scene, file_name);
 }

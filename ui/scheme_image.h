@@ -1,5 +1,5 @@
-// The scheme's picture written to a file: SVG for a name ending in ".svg", PNG
-// otherwise. Raises Exception when the file cannot be written.
+// The scheme's picture written to a file: PNG, or the vector format for a name ending
+// in its suffix. Raises Exception when the file cannot be written.
 #pragma once
 
 #include <QRectF>
@@ -17,3 +17,7 @@ void SaveSchemeImage(QGraphicsScene& scene, const QString& file_name);
 // TSchemeView::ShowNetwork takes it.
 void PaintScheme(QPainter& painter, const QRectF& target, const ConnMatrix& matrix,
                  const double (&rates)[kNodeCount], int start, int end, const double* importance);
+
+// The vector format beside PNG: "svg" where Qt SVG is built, "pdf" (Qt Gui writes it)
+// where it is not, as on Windows.
+QString SchemeVectorSuffix();

@@ -260,14 +260,16 @@ void Tform_scheme::SaveImage(const QString& file_name) {
 }
 
 void Tform_scheme::btn_save_imageClick() {
+  const QString vector = SchemeVectorSuffix();
   const QString name =
       AskFileToSave(this, QStringLiteral("Сохранить изображение"),
-                    QStringLiteral("PNG (*.png);;SVG (*.svg)"), QStringLiteral("схема.png"));
+                    QStringLiteral("PNG (*.png);;%1 (*.%2)").arg(vector.toUpper(), vector),
+                    QStringLiteral("схема.png"));
   if (name.isEmpty()) return;
   const QString suffix = QFileInfo(name).suffix().toLower();
-  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+  if (suffix != QLatin1String("png") && suffix != vector)
     throw Exception(QStringLiteral("Не удалось сохранить изображение в файл %1: тип файла "
-                                   "задаётся расширением .png или .svg")
-                        .arg(name));
+                                   "задаётся расширением .png или .%2")
+                        .arg(name, vector));
   SaveImage(name);
 }

@@ -1,14 +1,21 @@
 #include "tests/support/file_dialog_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 namespace {
+
+// A dialog still open after this long is stuck (a path it will not take): the test
+// fails, and the dialogs are closed so that the action returns.
+constexpr int kDeadlineMs = 30000;
 
 bool InsideFileDialog(const QWidget* widget) {
   for (const QObject* o = widget->parent(); o; o = o->parent())
@@ -37,9 +44,20 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
   FileDialogRun run;
   QTimer watcher;
   watcher.setInterval(5);
+  const QDeadlineTimer deadline(kDeadlineMs);
+  bool stuck = false;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (deadline.hasExpired()) {
+      if (!stuck)
+        ADD_FAILURE() << "a dialog is still open after " << kDeadlineMs / 1000
+                      << " s: " << modal->windowTitle().toStdString() << " (path "
+                      << path.toStdString() << ")";
+      stuck = true;
+      modal->close();
+      return;
+    }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       ++run.dialogs;
       run.title = dialog->windowTitle();

@@ -395,6 +395,9 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
   ASSERT_FALSE(image.isNull());
   EXPECT_TRUE(HasInk(image));
 
+#ifdef _WIN32
+  GTEST_SKIP() << "the PDF is rendered by pdftoppm (poppler-utils), a Linux program";
+#endif
   QProcess pdftoppm;
   pdftoppm.start("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, dir.filePath("page")});
   ASSERT_TRUE(pdftoppm.waitForFinished(30000));
@@ -405,6 +408,10 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
 }
 
 TEST_F(AnalysisWindowTest, AnUnwritableFileGivesAnErrorBox) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Qt's file dialog on Windows takes no path in a missing folder, and under "
+                  "Wine every folder of the Linux user is writable";
+#endif
   std::vector<CapturedBox> boxes;
   EXPECT_TRUE(WithWindow(
       [&] { PressCtrlE(); },

@@ -67,6 +67,9 @@ TEST_F(ChartExportTest, PdfPageRendersThroughPoppler) {
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
   pdf.close();
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is rendered by pdftoppm (poppler-utils), a Linux program";
+#endif
   const int status = QProcess::execute(
       "pdftoppm", {"-png", "-r", "72", "-singlefile", Path("chart.pdf"), Path("page")});
   ASSERT_EQ(status, 0) << "pdftoppm (poppler-utils) missing or failed";

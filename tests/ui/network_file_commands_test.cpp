@@ -15,7 +15,9 @@
 #include "model/network_events.h"
 #include "platform/error_box.h"
 #include "tests/support/file_dialog_driver.h"
+#ifndef _WIN32
 #include "tests/support/locked_folder.h"
+#endif
 #include "tests/support/probe.h"
 #include "tests/support/seeded_form.h"
 #include "tests/support/typing.h"
@@ -229,6 +231,12 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
 }
 
+#ifdef _WIN32
+TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
+  GTEST_SKIP() << "needs a folder this user may not write (Unix permissions and setfsuid); "
+                  "under Wine every folder of the Linux user is writable";
+}
+#else
 TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   const FileDialogRun run =
       SaveIntoLockedFolder(Path(""), "net.json", [&](const QString& path) { return Save(path); });
@@ -237,5 +245,6 @@ TEST_F(NetworkFileCommandsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
       QStringLiteral("Не удалось сохранить сеть в файл \"%1\": ").arg(Path("locked/net.json"))))
       << run.boxes[0].text.toStdString();
 }
+#endif
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
+#ifdef VELMARIN_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +44,7 @@
 #include "tests/support/typing.h"
 #include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
+#include "ui/scheme_image.h"
 #include "ui/scheme_window.h"
 
 namespace {
@@ -655,14 +659,31 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
 
   // Through the button and its file dialog, the suffix from the chosen filter.
-  const FileDialogRun run = AnswerFileDialog(dir.filePath("сеть"), "SVG (*.svg)", [&] {
+#ifdef VELMARIN_SVG
+  const QString vector_filter = "SVG (*.svg)";
+#else
+  const QString vector_filter = "PDF (*.pdf)";  // no Qt SVG on Windows
+#endif
+  const FileDialogRun run = AnswerFileDialog(dir.filePath("сеть"), vector_filter, [&] {
     QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton);
   });
   EXPECT_EQ(run.dialogs, 1);
   EXPECT_EQ(run.title, "Сохранить изображение");
-  EXPECT_EQ(run.filters, QStringList({"PNG (*.png)", "SVG (*.svg)"}));
+  EXPECT_EQ(run.filters, QStringList({"PNG (*.png)", vector_filter}));
   EXPECT_EQ(run.proposed_name, "схема.png");
   EXPECT_TRUE(run.boxes.empty());
+#ifndef VELMARIN_SVG
+  QFile pdf(dir.filePath("сеть.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray pdf_bytes = pdf.readAll();
+  EXPECT_TRUE(pdf_bytes.startsWith("%PDF-"));
+  const QRegularExpressionMatch page = QRegularExpression(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])")
+                                           .match(QString::fromLatin1(pdf_bytes));
+  ASSERT_TRUE(page.hasMatch());
+  EXPECT_NEAR(page.captured(1).toDouble(), 380, 0.5) << "one page, a point a unit";
+  EXPECT_NEAR(page.captured(2).toDouble(), 390, 0.5);
+  EXPECT_NE(image.pixelColor(QPoint(380, 2 * (180 - 135 - 16))), QColor(Qt::white));
+#else
   QFile svg(dir.filePath("сеть.svg"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("<title>Схема сети</title>"));
@@ -678,6 +699,7 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
   const QPoint node_0_edge(380, 2 * (180 - 135 - 16));
   EXPECT_NE(drawn.pixelColor(node_0_edge), QColor(Qt::white));
   EXPECT_NE(image.pixelColor(node_0_edge), QColor(Qt::white));
+#endif
 
   const QString nowhere = dir.filePath("нет/схема.png");
   const auto boxes = CaptureBoxes([&] { HandleEvent([&] { scheme->SaveImage(nowhere); }); });
@@ -690,7 +712,8 @@ TEST_F(SchemeWindowTest, SavesThePictureAsPngAndSvg) {
       AnswerFileDialog(gif, [&] { QTest::mouseClick(scheme->btn_save_image, Qt::LeftButton); });
   ASSERT_EQ(refused.boxes.size(), 1u);
   EXPECT_EQ(refused.boxes[0].text, "Не удалось сохранить изображение в файл " + gif +
-                                       ": тип файла задаётся расширением .png или .svg.");
+                                       ": тип файла задаётся расширением .png или ." +
+                                       SchemeVectorSuffix() + ".");
   EXPECT_FALSE(QFile::exists(gif));
 }
 
