@@ -37,7 +37,7 @@ QString Tform_analysis::Report(QChar separator) const {
   const NetworkAnalysis& a = analysis_;
   line({QStringLiteral("Узел начала"), IntToStr(a.start)});
   line({QStringLiteral("Узел конца"), IntToStr(a.end)});
-  line({QStringLiteral("Путей"), IntToStr(a.path_count)});
+  line({QStringLiteral("Путей"), QString::number(a.path_count)});
   line({QStringLiteral("Элементов"), IntToStr(a.item_count)});
   line({QStringLiteral("Узлов"), IntToStr(a.node_count)});
   line({QStringLiteral("Связей"), IntToStr(a.link_count)});

@@ -1,0 +1,226 @@
+#include "calc/exact_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calc/quadrature.h"  // its Kronrod rule
+#include "platform/errors.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr int kBatch = ReachDiagram::kBatch;
+// Beyond this many mean lives an element is as good as failed (e^-50) ...
+constexpr double kFailed = 50;
+// ... and below this fraction of one it is a polynomial on a panel of any length.
+constexpr double kYoung = 1e-3;
+
+}  // namespace
+
+ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going)
+    : d_(diagram), keep_going_(keep_going), k_(diagram.element_count()) {
+  for (int e = 0; e < k_; ++e) {
+    rates_[e] = d_.elements()[e].rate;
+    sum_ += rates_[e];
+  }
+}
+
+void ExactNetwork::Weights(double t, double* up, double* down) const {
+  for (int e = 0; e < k_; ++e) {
+    up[e] = std::exp(-rates_[e] * t);
+    down[e] = -std::expm1(-rates_[e] * t);
+  }
+}
+
+double ExactNetwork::R(double t) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  Weights(t, up, down);
+  return d_.Probability(up, down);
+}
+
+bool ExactNetwork::Connects() const {
+  double up[kMaxElements];
+  double down[kMaxElements] = {};
+  std::fill_n(up, k_, 1.0);
+  return d_.Probability(up, down) > 0;
+}
+
+bool ExactNetwork::NeverFails(int perfect) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  for (int e = 0; e < k_; ++e) {
+    up[e] = rates_[e] == 0 || e == perfect ? 1 : 0;
+    down[e] = 1 - up[e];
+  }
+  return d_.Probability(up, down) > 0;
+}
+
+// The least sum of intensities over the elements of a walk to each node to reach, the
+// largest of these: R decays at least as fast.
+double ExactNetwork::Slowest(int perfect) const {
+  const NetworkElements& net = d_.network();
+  auto rate = [&](int e) { return e >= 0 && e != perfect ? rates_[e] : 0.0; };
+  double cost[kNodeCount];
+  std::fill(std::begin(cost), std::end(cost), kInfinity);
+  const int s = d_.start();
+  if (net.node_element[s] < 0) return 0;
+  cost[s] = rate(net.node_element[s]);
+  for (int round = 0; round < kNodeCount; ++round) {
+    for (int u = 0; u < kNodeCount; ++u) {
+      for (int v = 0; v < kNodeCount; ++v) {
+        const int step = net.step[u][v];
+        if (step == kNoStep || !std::isfinite(cost[u])) continue;
+        cost[v] = std::min(cost[v], cost[u] + rate(step) + rate(net.node_element[v]));
+      }
+    }
+  }
+  double slowest = 0;
+  for (int x = 0; x < kNodeCount; ++x)
+    if ((d_.need() >> x) & 1) slowest = std::max(slowest, cost[x]);
+  return slowest;
+}
+
+// A fixed rule for the integrals over [0, ∞) (fixed, so that an inner integral is a
+// smooth function of the outer variable): 15-point Kronrod on the two halves of every
+// panel [0, h], [h, 2h], [2h, 4h], ..., h the mean time to the first failure of any
+// element, up to `last`. Where every intensity is either spent (50 mean lives) or young
+// (a thousandth of one) over a stretch, R is a polynomial there: one panel spans it, so
+// the rule's length does not grow with the spread of the intensities.
+std::vector<std::pair<double, double>> ExactNetwork::Rule(double last) const {
+  const double first = sum_ > 0 ? 1 / sum_ : 1;
+  // Intensities so small or so large that the time scale leaves the doubles.
+  if (!(first > 0 && std::isfinite(first) && std::isfinite(last))) throw EOverflow();
+  auto next = [&](double a) {
+    double young = kInfinity;
+    for (int e = 0; e < k_; ++e)
+      if (rates_[e] > 0 && rates_[e] * a < kFailed) young = std::min(young, kYoung / rates_[e]);
+    return std::isfinite(young) && young > 2 * a ? young : 2 * a;
+  };
+  std::vector<std::pair<double, double>> rule;
+  constexpr int kParts = 2;
+  for (double a = 0, b = first; a < last; a = b, b = next(b)) {
+    const double width = (b - a) / kParts;
+    for (int part = 0; part < kParts; ++part) {
+      const double c = a + (part + 0.5) * width;
+      const double h = 0.5 * width;
+      for (int j = 0; j < 15; ++j) {
+        const int k = j < 8 ? j : 14 - j;
+        const double x = j < 8 ? -quadrature::kKronrodNodes[k] : quadrature::kKronrodNodes[k];
+        rule.push_back({c + h * x, h * quadrature::kKronrodWeights[k]});
+      }
+    }
+  }
+  return rule;
+}
+
+double ExactNetwork::Mttf() const {
+  if (!Connects()) return 0;
+  if (NeverFails(-1)) return kInfinity;
+  ProgressTicker ticker(keep_going_, 4);
+  const std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
+  const int n = static_cast<int>(rule.size());
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double r[kBatch];
+  double sum = 0;
+  for (int j = 0; j < n; j += kBatch) {
+    ticker.Tick();
+    for (int e = 0; e < k_; ++e) {
+      for (int b = 0; b < kBatch; ++b) {
+        const double t = j + b < n ? rule[j + b].first : 0;
+        up[e][b] = std::exp(-rates_[e] * t);
+        down[e][b] = -std::expm1(-rates_[e] * t);
+      }
+    }
+    d_.ProbabilityBatch(up, down, r);
+    for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
+  }
+  return sum;
+}
+
+void ExactNetwork::PerfectMttf(double* out) const {
+  if (!Connects()) {
+    std::fill_n(out, k_, 0.0);
+    return;
+  }
+  double last = 0;
+  bool finite[kMaxElements];
+  for (int e = 0; e < k_; ++e) {
+    finite[e] = !NeverFails(e);
+    out[e] = finite[e] ? 0 : kInfinity;
+    if (finite[e]) last = std::max(last, 46 / Slowest(e));
+  }
+  if (last == 0) return;
+  ProgressTicker ticker(keep_going_, 4);
+  double up[kMaxElements];
+  double down[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  for (const auto& [t, w] : Rule(last)) {
+    ticker.Tick();
+    Weights(t, up, down);
+    d_.Conditioned(up, down, if_up, if_down);
+    for (int e = 0; e < k_; ++e)
+      if (finite[e]) out[e] += w * if_up[e];
+  }
+}
+
+void ExactNetwork::Importance(double t, double* out) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  Weights(t, up, down);
+  d_.Conditioned(up, down, if_up, if_down);
+  for (int e = 0; e < k_; ++e) out[e] = if_up[e] - if_down[e];
+}
+
+double ExactNetwork::MttfWithRestoration(double mu) const {
+  const double off = Mttf();
+  if (off == 0 || std::isinf(off) || mu == 0) return off;
+  ProgressTicker ticker(keep_going_, 4);
+  std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
+  while (rule.size() % kBatch != 0) rule.push_back({0, 0});  // weightless padding
+  const int n = static_cast<int>(rule.size());
+  const int k = k_;
+  // e^(-λᵢ s) at every point of the rule, once.
+  std::vector<double> decay(static_cast<std::size_t>(n) * k);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < k; ++i) decay[j * k + i] = std::exp(-rates_[i] * rule[j].first);
+
+  // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to
+  // 1: it is weighed as the probability with up and down in proportion, times the
+  // product of the sums.
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double scale[kBatch];
+  double q[kBatch];
+  double failed_by_t[kMaxElements];
+  double waiting = 0;  // μ ∫∫ Q
+  for (int jt = 0; jt < n; ++jt) {
+    if (rule[jt].second == 0) continue;
+    const double* at_t = &decay[jt * k];
+    for (int i = 0; i < k; ++i) failed_by_t[i] = -std::expm1(-rates_[i] * rule[jt].first);
+    double inner = 0;
+    for (int js = 0; js < n; js += kBatch) {
+      ticker.Tick();
+      for (int b = 0; b < kBatch; ++b) scale[b] = 1;
+      for (int i = 0; i < k; ++i) {
+        const double* at_s = &decay[js * k + i];
+        for (int b = 0; b < kBatch; ++b) {
+          const double u = at_t[i] * at_s[b * k];
+          const double sum = u + failed_by_t[i];
+          scale[b] *= sum;
+          up[i][b] = sum > 0 ? u / sum : 0;
+          down[i][b] = sum > 0 ? failed_by_t[i] / sum : 1;
+        }
+      }
+      d_.ProbabilityBatch(up, down, q);
+      for (int b = 0; b < kBatch; ++b) inner += rule[js + b].second * scale[b] * q[b];
+    }
+    waiting += mu * rule[jt].second * inner;  // μ first: the product may not fit a double
+  }
+  return off + waiting;
+}
