@@ -177,18 +177,60 @@ void ExactNetwork::Importance(double t, double* out) const {
   for (int e = 0; e < k_; ++e) out[e] = if_up[e] - if_down[e];
 }
 
+namespace {
+
+// The inner integral ∫₀^∞ Q(t, s) ds = Σ_F P(state F at t) / Λ_F over the states F up
+// at t, Λ_F between the slowest way's intensity and the sum of all. On s = e^y every
+// e^(-Λs) is the same bump shifted by ln Λ, so the trapezoid rule of step 1/4 in y
+// weighs each of them to 1e-16 relative, whatever Λ in the range; below Λ_max s = 1e-5
+// the points are summed in closed form from Q(t, 0) and its slope -E[Λ; up].
+struct SincRule {
+  std::vector<double> s;
+  std::vector<double> w;
+  double constant = 0;  // Σ h e^y over the points below, times Q(t, 0)
+  double slope = 0;     // Σ h e^2y over them / e^y₀, times e^y₀ · the slope
+  double below = 0;     // e^y₀, y₀ the highest point summed in closed form
+};
+
+SincRule MakeSincRule(double low, double high) {
+  constexpr double kStep = 0.25;
+  SincRule rule;
+  const double first = std::log(1e-5 / high);
+  const double last = std::log(40 / low);
+  for (double y = first; y <= last + kStep; y += kStep) {
+    rule.s.push_back(std::exp(y));
+    rule.w.push_back(kStep * std::exp(y));
+  }
+  const double below = first - kStep;
+  rule.constant = kStep * std::exp(below) / -std::expm1(-kStep);
+  rule.below = std::exp(below);
+  rule.slope = kStep * rule.below / -std::expm1(-2 * kStep);
+  return rule;
+}
+
+}  // namespace
+
 double ExactNetwork::MttfWithRestoration(double mu) const {
   const double off = Mttf();
   if (off == 0 || std::isinf(off) || mu == 0) return off;
   ProgressTicker ticker(keep_going_, 4);
-  std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
-  while (rule.size() % kBatch != 0) rule.push_back({0, 0});  // weightless padding
-  const int n = static_cast<int>(rule.size());
+  const double slowest = Slowest(-1);
+  const std::vector<std::pair<double, double>> outer = Rule(46 / slowest);
+  std::vector<std::pair<double, double>> inner;
+  const SincRule sinc = MakeSincRule(slowest, sum_);
+  const bool use_sinc = sinc.s.size() < outer.size();
+  if (use_sinc) {
+    for (std::size_t j = 0; j < sinc.s.size(); ++j) inner.push_back({sinc.s[j], sinc.w[j]});
+  } else {
+    inner = outer;
+  }
+  while (inner.size() % kBatch != 0) inner.push_back({0, 0});  // weightless padding
+  const int n = static_cast<int>(inner.size());
   const int k = k_;
-  // e^(-λᵢ s) at every point of the rule, once.
+  // e^(-λᵢ s) at every inner point, once.
   std::vector<double> decay(static_cast<std::size_t>(n) * k);
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i < k; ++i) decay[j * k + i] = std::exp(-rates_[i] * rule[j].first);
+    for (int i = 0; i < k; ++i) decay[j * k + i] = std::exp(-rates_[i] * inner[j].first);
 
   // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to
   // 1: it is weighed as the probability with up and down in proportion, times the
@@ -197,13 +239,21 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   double down[kMaxElements][kBatch];
   double scale[kBatch];
   double q[kBatch];
+  double at_t[kMaxElements];
   double failed_by_t[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
   double waiting = 0;  // μ ∫∫ Q
-  for (int jt = 0; jt < n; ++jt) {
-    if (rule[jt].second == 0) continue;
-    const double* at_t = &decay[jt * k];
-    for (int i = 0; i < k; ++i) failed_by_t[i] = -std::expm1(-rates_[i] * rule[jt].first);
-    double inner = 0;
+  for (const auto& [t, weight] : outer) {
+    Weights(t, at_t, failed_by_t);
+    double sum = 0;
+    if (use_sinc) {
+      // Q(t, 0) = R(t); its slope in s is -Σ λᵢ P(up at t, i up).
+      const double r = d_.Conditioned(at_t, failed_by_t, if_up, if_down);
+      double slope = 0;
+      for (int i = 0; i < k; ++i) slope -= rates_[i] * at_t[i] * if_up[i];
+      sum = sinc.constant * r + sinc.slope * (sinc.below * slope);
+    }
     for (int js = 0; js < n; js += kBatch) {
       ticker.Tick();
       for (int b = 0; b < kBatch; ++b) scale[b] = 1;
@@ -211,16 +261,16 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         const double* at_s = &decay[js * k + i];
         for (int b = 0; b < kBatch; ++b) {
           const double u = at_t[i] * at_s[b * k];
-          const double sum = u + failed_by_t[i];
-          scale[b] *= sum;
-          up[i][b] = sum > 0 ? u / sum : 0;
-          down[i][b] = sum > 0 ? failed_by_t[i] / sum : 1;
+          const double total = u + failed_by_t[i];
+          scale[b] *= total;
+          up[i][b] = total > 0 ? u / total : 0;
+          down[i][b] = total > 0 ? failed_by_t[i] / total : 1;
         }
       }
       d_.ProbabilityBatch(up, down, q);
-      for (int b = 0; b < kBatch; ++b) inner += rule[js + b].second * scale[b] * q[b];
+      for (int b = 0; b < kBatch; ++b) sum += inner[js + b].second * scale[b] * q[b];
     }
-    waiting += mu * rule[jt].second * inner;  // μ first: the product may not fit a double
+    waiting += mu * weight * sum;  // μ first: the product may not fit a double
   }
   return off + waiting;
 }

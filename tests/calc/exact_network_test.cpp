@@ -58,7 +58,8 @@ void ExpectSameAsThePaths(const AnalysisInput& input) {
     EXPECT_EQ(f.item.rate, network.items[i].rate);
     EXPECT_LT(Relative(f.perfect_mttf, paths.Mttf(i)), 1e-12);
     if (std::isfinite(out.mttf)) {
-      EXPECT_NEAR(f.importance, paths.Importance(i, out.mttf), 1e-12 * std::fabs(f.importance) + 1e-15);
+      EXPECT_NEAR(f.importance, paths.Importance(i, out.mttf),
+                  1e-12 * std::fabs(f.importance) + 1e-15);
     }
   }
   for (std::size_t k = 0; k < out.t.size(); k += 10)
@@ -84,10 +85,10 @@ TEST_P(SameAsThePaths, EveryFigure) {
 
 // 144 paths exactly between 0 and 9 (31 items), and the 45 items of one-way steps.
 AnalysisInput FullTable() {
-  return Input(Links({{0, 1}, {0, 9}, {1, 2}, {1, 3}, {1, 6}, {1, 8}, {1, 9}, {2, 3}, {2, 7},
-                      {2, 8}, {2, 9}, {3, 4}, {3, 7}, {3, 8}, {4, 5}, {4, 6}, {4, 8}, {5, 6},
-                      {5, 7}, {5, 9}, {7, 9}}),
-               0, 9);
+  return Input(
+      Links({{0, 1}, {0, 9}, {1, 2}, {1, 3}, {1, 6}, {1, 8}, {1, 9}, {2, 3}, {2, 7}, {2, 8}, {2, 9},
+             {3, 4}, {3, 7}, {3, 8}, {4, 5}, {4, 6}, {4, 8}, {5, 6}, {5, 7}, {5, 9}, {7, 9}}),
+      0, 9);
 }
 AnalysisInput FortyFiveItems() {
   ConnMatrix m = {};
@@ -186,7 +187,8 @@ TEST(AnalyseFaults, NegativeLinkIntensityOfOneWayStepsIsTheRunsError) {
     FAIL() << "no error";
   } catch (const ENegativeRate& e) {
     EXPECT_EQ(e.Message(), ENegativeRate(FailureItem{kLinkItem, 3, 1, -0.0001}).Message());
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Отрицательная интенсивность отказа связи 3-1")));
+    EXPECT_TRUE(
+        e.Message().startsWith(QStringLiteral("Отрицательная интенсивность отказа связи 3-1")));
   }
 }
 
