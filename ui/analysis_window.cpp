@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/convert.h"
 #include "platform/events.h"
@@ -41,8 +42,7 @@ TButton* Button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 QString ItemName(const FailureItem& item) {
-  if (item.kind == kNodeItem) return QStringLiteral("узел %1").arg(item.node);
-  return QStringLiteral("связь %1-%2").arg(item.node).arg(item.node2);
+  return ElementName(item);
 }
 
 Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
@@ -133,14 +133,24 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                             .arg(a.link_count));
   const QString never = QStringLiteral(" (есть путь, все элементы которого не отказывают)");
   text_exact_mttf->setText(Number(a.mttf) + (std::isinf(a.mttf) ? never : QString()));
-  text_exact_mttf_repair->setText(
-      QStringLiteral("%1 (интенсивность восстановления %2)")
-          .arg(Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString()),
-               FloatToStr(a.repair_speed)));
+  // Infinite with a finite mean without restoration: beyond the doubles.
+  const QString repair =
+      std::isinf(a.mttf_repair) && std::isfinite(a.mttf)
+          ? QStringLiteral("слишком велико, чтобы показать (больше %1)")
+                .arg(FloatToStr(std::numeric_limits<double>::max()))
+          : Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString());
+  text_exact_mttf_repair->setText(QStringLiteral("%1 (интенсивность восстановления %2)")
+                                      .arg(repair, FloatToStr(a.repair_speed)));
   text_paths_mttf->setText(Number(a.paths_mttf));
 
   text_mc_note->clear();
-  if (!has_run_) {
+  if (a.run_refuses) {
+    text_mc_tc->setText(
+        QStringLiteral("моделирование не принимает сети такого размера (не более %1 путей и %2 "
+                       "элементов)")
+            .arg(kMaxPaths)
+            .arg(kMaxFailureItems));
+  } else if (!has_run_) {
     text_mc_tc->setText(QStringLiteral("нет расчёта для этой сети, узлов и интенсивностей"));
   } else {
     const double hw = run_.interval.half_width;
@@ -159,6 +169,10 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                          "(Кроме того, примерно один расчёт из двадцати выходит за 95 % "
                          "интервал случайно.)"));
   }
+  if (a.item_count == 0)
+    text_mc_note->setText(
+        QStringLiteral("Между узлами нет ни одного пути: сеть не работает с "
+                       "самого начала, вероятность 0 и среднее время 0."));
   text_mc_note->setVisible(!text_mc_note->text().isEmpty());
   FillChart();
   FillTable();

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "calc/network_analysis.h"
+#include "calc/network_elements.h"
 #include "calc/run_record.h"
 #include "platform/forms.h"
 

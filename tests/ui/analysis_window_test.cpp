@@ -460,4 +460,48 @@ TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
   EXPECT_TRUE(connectivity == topology_extended);
 }
 
+// Networks the run refuses: the complete graph (109,601 paths, 55 elements) gets every
+// exact figure and no box, and the run's line says why there is no run.
+TEST_F(AnalysisWindowTest, TheCompleteGraphGetsItsFiguresWithoutABox) {
+  for (auto& row : connectivity) row.fill(1);
+  std::vector<CapturedBox> boxes;
+  QString summary;
+  QString mc;
+  QString mttf;
+  int rows = 0;
+  const bool opened = WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); },
+                                 [&](Tform_analysis& w) {
+                                   summary = w.text_summary->text();
+                                   mc = w.text_mc_tc->text();
+                                   mttf = w.text_exact_mttf->text();
+                                   rows = w.ImportanceTable->rowCount();
+                                 });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(summary.contains(QStringLiteral("путей 109601, элементов 55")))
+      << summary.toStdString();
+  EXPECT_EQ(mc, QStringLiteral("моделирование не принимает сети такого размера (не более 144 путей "
+                               "и 45 элементов)"));
+  EXPECT_GT(StrToFloat(mttf), 1 / (node_rates[0] + node_rates[8] + link_rate));
+  EXPECT_EQ(rows, 55);
+}
+
+// No walk from the start to the end: zeroes and a plain sentence, no box.
+TEST_F(AnalysisWindowTest, NoWalkShowsZeroesAndSaysWhy) {
+  connectivity = ConnMatrix{};
+  connectivity[0][1] = connectivity[1][0] = 1;
+  std::vector<CapturedBox> boxes;
+  QString mttf;
+  QString note;
+  EXPECT_TRUE(WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); },
+                         [&](Tform_analysis& w) {
+                           mttf = w.text_exact_mttf->text();
+                           note = w.text_mc_note->text();
+                         }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(mttf, "0");
+  EXPECT_TRUE(note.startsWith(QStringLiteral("Между узлами нет ни одного пути")))
+      << note.toStdString();
+}
+
 }  // namespace
