@@ -262,9 +262,10 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         for (int b = 0; b < kBatch; ++b) {
           const double u = at_t[i] * at_s[b * k];
           const double total = u + failed_by_t[i];
+          const double inverse = total > 0 ? 1 / total : 0;
           scale[b] *= total;
-          up[i][b] = total > 0 ? u / total : 0;
-          down[i][b] = total > 0 ? failed_by_t[i] / total : 1;
+          up[i][b] = u * inverse;
+          down[i][b] = total > 0 ? failed_by_t[i] * inverse : 1;
         }
       }
       d_.ProbabilityBatch(up, down, q);
