@@ -275,3 +275,20 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   }
   return off + waiting;
 }
+
+double ExactNetwork::CurveEnd(double level) const {
+  if (!Connects()) return 1;
+  double slowest = 0;
+  for (int e = 0; e < k_; ++e)
+    if (rates_[e] > 0 && (slowest == 0 || rates_[e] < slowest)) slowest = rates_[e];
+  if (sum_ == 0) return 1;
+  double high = 1 / sum_;
+  for (int k = 0; k < 200 && R(high) >= level; ++k) high *= 2;
+  if (R(high) >= level) return 10 / slowest;
+  double low = 0;
+  for (int k = 0; k < 60; ++k) {
+    const double mid = 0.5 * (low + high);
+    (R(mid) >= level ? low : high) = mid;
+  }
+  return 1.25 * high;
+}

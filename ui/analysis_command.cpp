@@ -36,6 +36,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.interval = ConfidenceInterval95(trial_times, last_run.ntests);
   }
   Tform_analysis window(this);
+  window.SetInput(input);
   window.ShowAnalysis(analysis, same ? &run : nullptr);
   window.ShowModal();
 }
