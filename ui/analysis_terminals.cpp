@@ -15,7 +15,8 @@
 namespace {
 
 QString Figure(double value) {
-  if (std::isinf(value)) return QStringLiteral("∞ (есть путь ко всем терминалам, элементы которого не отказывают)");
+  if (std::isinf(value))
+    return QStringLiteral("∞ (есть путь ко всем терминалам, элементы которого не отказывают)");
   return FloatToStr(value);
 }
 
