@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -48,10 +48,50 @@ Key KeyOf(const State& s) {
   return key;
 }
 
-struct KeyHash {
-  std::size_t operator()(const Key& k) const {
-    return std::hash<std::uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  return x;
+}
+
+// Numbers the distinct keys of one level in the order met: open addressing, cleared for
+// each level.
+template <class K, class Hash>
+class LevelIndex {
+ public:
+  void Reset(std::size_t most) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * most) capacity *= 2;
+    mask_ = capacity - 1;
+    keys_.resize(capacity);
+    values_.assign(capacity, -1);
+    count_ = 0;
   }
+  // The key's number, and whether it is new.
+  std::pair<int, bool> Find(const K& key) {
+    for (std::size_t slot = Hash()(key) & mask_;; slot = (slot + 1) & mask_) {
+      if (values_[slot] < 0) {
+        keys_[slot] = key;
+        values_[slot] = count_;
+        return {count_++, true};
+      }
+      if (keys_[slot] == key) return {values_[slot], false};
+    }
+  }
+
+ private:
+  std::vector<K> keys_;
+  std::vector<int> values_;
+  std::size_t mask_ = 0;
+  int count_ = 0;
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& k) const { return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
+};
+struct PairHash {
+  std::size_t operator()(std::uint64_t k) const { return Mix(k); }
 };
 
 // One decision of the diagram: a node's element, or a link's.
@@ -207,13 +247,14 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           ReachDiagram::Nodes& d) {
   ProgressTicker ticker(keep_going, 4096);
   std::vector<State> level{State()};
+  LevelIndex<Key, KeyHash> index;
   int base = 2;
   d.root = 2;
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     d.level_element.push_back(plan.decisions[p].element);
     const int next_base = base + static_cast<int>(level.size());
     std::vector<State> next;
-    std::unordered_map<Key, int, KeyHash> index;
+    index.Reset(2 * level.size());
     for (const State& state : level) {
       ticker.Tick();
       int child[2];
@@ -224,9 +265,9 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           child[up] = settled;
           continue;
         }
-        const auto [it, fresh] = index.try_emplace(KeyOf(s), static_cast<int>(next.size()));
+        const auto [number, fresh] = index.Find(KeyOf(s));
         if (fresh) next.push_back(s);
-        child[up] = next_base + it->second;
+        child[up] = next_base + number;
       }
       d.low.push_back(child[0]);
       d.high.push_back(child[1]);
@@ -244,8 +285,9 @@ void Reduce(ReachDiagram::Nodes& d) {
   std::vector<int> image(d.low.size(), 0);  // end, or 2 + index within the new level
   image[1] = 1;
   std::vector<std::vector<std::pair<int, int>>> kept(levels);
+  LevelIndex<std::uint64_t, PairHash> seen;
   for (int k = levels - 1; k >= 0; --k) {
-    std::unordered_map<std::uint64_t, int> seen;
+    seen.Reset(static_cast<std::size_t>(d.level_begin[k + 1] - d.level_begin[k]));
     for (int n = d.level_begin[k]; n < d.level_begin[k + 1]; ++n) {
       const int lo = image[d.low[n]];
       const int hi = image[d.high[n]];
@@ -254,9 +296,9 @@ void Reduce(ReachDiagram::Nodes& d) {
         continue;
       }
       const std::uint64_t key = (std::uint64_t(lo) << 32) | std::uint32_t(hi);
-      const auto [it, fresh] = seen.try_emplace(key, 2 + static_cast<int>(kept[k].size()));
+      const auto [number, fresh] = seen.Find(key);
       if (fresh) kept[k].push_back({lo, hi});
-      image[n] = it->second;
+      image[n] = 2 + number;
     }
   }
   const int root_image = image[d.root];
