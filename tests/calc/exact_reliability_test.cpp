@@ -343,14 +343,17 @@ TEST(AnalyseNetworkTest, TheCurvesEndAQuarterBeyondWhereRFallsTo001) {
   EXPECT_LT(Relative(out.t.back(), 1.25 * std::log(100) / sum), 1e-9);
 }
 
-TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
+TEST(AnalyseNetworkTest, RefusesANegativeIntensityAndAnalysesWhatARunRefuses) {
   AnalysisInput input = ExtendedInput();
   input.rates[4] = -1e-5;
   NetworkAnalysis out;
   EXPECT_THROW(AnalyseNetwork(input, {}, out), ENegativeRate);
+  input.rates[4] = 1e-5;
   for (int r = 0; r < kNodeCount; ++r)
     for (int c = 0; c < kNodeCount; ++c) input.matrix[r][c] = r != c;
-  EXPECT_THROW(AnalyseNetwork(input, {}, out), ETooManyPaths);
+  AnalyseNetwork(input, {}, out);
+  EXPECT_TRUE(out.run_refuses);
+  EXPECT_GT(out.mttf, 0.0);
 }
 
 TEST(AnalyseNetworkTest, IntensitiesBeyondTheTimeScaleAreAnOverflow) {

@@ -506,9 +506,8 @@ TEST_F(ReportTest, PartsWithNothingToShowAreLeftOut) {
   EXPECT_EQ(Headings(*without), QStringList({"1. Сеть", "2. Точный расчёт", "3. О методах"}));
   EXPECT_EQ(without->PictureNames(), QStringList({"scheme.png", "analysis_chart.png"}));
 
-  // Every pair linked: more simple paths than the run takes, so no exact analysis either.
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) connectivity[r][c] = r != c;
+  // A negative intensity on the path: no exact analysis either.
+  node_rates[1] = -1e-5;
   const std::unique_ptr<ReportDocument> refused = BuildReport(fresh.ReportState());
   EXPECT_EQ(Headings(*refused), QStringList({"1. Сеть", "2. Точный расчёт", "3. О методах"}));
   EXPECT_TRUE(PlainText(*refused).contains("Для этой сети точный расчёт не выполняется: "));

@@ -1,0 +1,466 @@
+#include "calc/reach_diagram.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kFails = 0;
+constexpr int kConnects = 1;
+constexpr int kGoesOn = -1;
+
+NodeSet Bit(int node) {
+  return static_cast<NodeSet>(1u << node);
+}
+
+// The nodes decided so far that still matter: row[x] (0 for a node that is down or
+// done with) holds x and every such node x reaches over the elements decided up.
+struct State {
+  NodeSet row[kNodeCount] = {};
+
+  void AddStep(int from, int to) {
+    for (NodeSet& r : row)
+      if (r & Bit(from)) r |= row[to];
+  }
+  void Forget(int node) {
+    row[node] = 0;
+    for (NodeSet& r : row) r &= static_cast<NodeSet>(~Bit(node));
+  }
+  NodeSet Live() const {
+    NodeSet live = 0;
+    for (int n = 0; n < kNodeCount; ++n)
+      if (row[n]) live |= Bit(n);
+    return live;
+  }
+};
+
+struct Key {
+  std::uint64_t low;
+  std::uint64_t high;
+  bool operator==(const Key&) const = default;
+};
+
+Key KeyOf(const State& s) {
+  Key key{0, 0};
+  for (int n = 0; n < 6; ++n) key.low |= std::uint64_t(s.row[n]) << (10 * n);
+  for (int n = 6; n < kNodeCount; ++n) key.high |= std::uint64_t(s.row[n]) << (10 * (n - 6));
+  return key;
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  return x;
+}
+
+// Numbers the distinct keys of one level in the order met: open addressing over the
+// numbers only (the caller keeps the keys and gives them back by number), cleared for
+// each level, grown at half full.
+class LevelIndex {
+ public:
+  void Reset(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    Resize(capacity);
+    count_ = 0;
+  }
+  // The number of a key of this hash, and whether it is new; same(n) says whether key
+  // number n is the key looked for.
+  template <class Same>
+  std::pair<int, bool> Find(std::size_t hash, const Same& same) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > numbers_.size()) Grow();
+    std::size_t slot = hash & mask_;
+    for (; numbers_[slot] >= 0; slot = (slot + 1) & mask_)
+      if (hashes_[slot] == hash && same(numbers_[slot])) return {numbers_[slot], false};
+    numbers_[slot] = count_;
+    hashes_[slot] = hash;
+    return {count_++, true};
+  }
+
+ private:
+  void Resize(std::size_t capacity) {
+    mask_ = capacity - 1;
+    numbers_.assign(capacity, -1);
+    hashes_.assign(capacity, 0);
+  }
+  void Grow() {
+    std::vector<int> numbers;
+    std::vector<std::size_t> hashes;
+    numbers.swap(numbers_);
+    hashes.swap(hashes_);
+    Resize(2 * numbers.size());
+    for (std::size_t j = 0; j < numbers.size(); ++j) {
+      if (numbers[j] < 0) continue;
+      std::size_t slot = hashes[j] & mask_;
+      while (numbers_[slot] >= 0) slot = (slot + 1) & mask_;
+      numbers_[slot] = numbers[j];
+      hashes_[slot] = hashes[j];
+    }
+  }
+
+  std::vector<int> numbers_;
+  std::vector<std::size_t> hashes_;
+  std::size_t mask_ = 0;
+  int count_ = 0;
+};
+
+std::size_t HashOf(const Key& k) {
+  return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+}
+
+// One decision of the diagram: a node's element, or a link's.
+struct Decision {
+  int element;
+  int node;  // the node decided, or -1 for a link
+  int a;     // the link's ends
+  int b;
+};
+
+// The decisions along a node order, and which nodes each later decision touches.
+class Plan {
+ public:
+  // `end` >= 0 for a pair.
+  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start) {
+    // Steps into the start, or out of the end of a pair, never help.
+    for (int u = 0; u < kNodeCount; ++u) {
+      for (int v = 0; v < kNodeCount; ++v) {
+        step[u][v] = net.step[u][v];
+        if (v == start || (end >= 0 && u == end)) step[u][v] = kNoStep;
+      }
+    }
+    Order();
+    Decisions();
+  }
+
+  int step[kNodeCount][kNodeCount];
+  std::vector<Decision> decisions;
+  std::vector<NodeSet> open_after;     // nodes some later decision touches
+  std::vector<NodeSet> decided_after;  // nodes whose element is decided
+
+ private:
+  NodeSet Neighbours(int u) const {
+    NodeSet n = 0;
+    for (int v = 0; v < kNodeCount; ++v)
+      if (step[u][v] != kNoStep || step[v][u] != kNoStep) n |= Bit(v);
+    return n;
+  }
+
+  // The start, then each time the node that leaves the fewest decided nodes with
+  // undecided neighbours.
+  void Order() {
+    NodeSet done = Bit(start_);
+    order_.push_back(start_);
+    const NodeSet all = net_.nodes;
+    while ((done & all) != all) {
+      int best = -1;
+      int best_frontier = kNodeCount + 1;
+      int best_ties = -1;
+      for (int v = 0; v < kNodeCount; ++v) {
+        if (!(all & Bit(v)) || (done & Bit(v))) continue;
+        const NodeSet next = done | Bit(v);
+        int frontier = 0;
+        for (int u = 0; u < kNodeCount; ++u)
+          if ((next & Bit(u)) && (Neighbours(u) & all & ~next)) ++frontier;
+        const int ties = __builtin_popcount(Neighbours(v) & done);
+        if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties)) {
+          best = v;
+          best_frontier = frontier;
+          best_ties = ties;
+        }
+      }
+      done |= Bit(best);
+      order_.push_back(best);
+    }
+  }
+
+  void Decisions() {
+    std::vector<NodeSet> touched;
+    NodeSet decided = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      const int v = order_[i];
+      NodeSet t = Bit(v);
+      for (std::size_t j = 0; j < i; ++j) {
+        const int u = order_[j];
+        if (step[u][v] == kSureStep || step[v][u] == kSureStep) t |= Bit(u);
+      }
+      decided |= Bit(v);
+      decisions.push_back({net_.node_element[v], v, -1, -1});
+      touched.push_back(t);
+      decided_after.push_back(decided);
+      for (std::size_t j = 0; j < i; ++j) {
+        const int u = order_[j];
+        const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
+        if (e < 0) continue;
+        decisions.push_back({e, -1, u, v});
+        touched.push_back(step[u][v] == e || step[v][u] == e ? NodeSet(Bit(u) | Bit(v)) : 0);
+        decided_after.push_back(decided);
+      }
+    }
+    open_after.assign(decisions.size(), 0);
+    NodeSet later = 0;
+    for (std::size_t p = decisions.size(); p-- > 0;) {
+      open_after[p] = later;
+      later |= touched[p];
+    }
+  }
+
+  const NetworkElements& net_;
+  int start_;
+  std::vector<int> order_;
+};
+
+// The state after decision p, or kFails / kConnects when the rest cannot matter.
+int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
+  if (!s.row[start]) return kFails;
+  const NodeSet open = plan.open_after[p];
+  for (int x = 0; x < kNodeCount; ++x) {
+    if (x == start || !s.row[x] || (open & Bit(x))) continue;
+    if (!(need & Bit(x)) || (s.row[start] & Bit(x))) s.Forget(x);
+  }
+  const NodeSet live = s.Live();
+  const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
+  const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
+  if (!pending && !future) return kConnects;
+  const NodeSet live_open = live & open;
+  if (!(s.row[start] & live_open)) return kFails;
+  for (int x = 0; x < kNodeCount; ++x) {
+    if (!(pending & Bit(x))) continue;
+    bool reachable = false;
+    for (int y = 0; y < kNodeCount && !reachable; ++y)
+      reachable = (live_open & Bit(y)) && (s.row[y] & Bit(x));
+    if (!reachable) return kFails;
+  }
+  return kGoesOn;
+}
+
+int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need) {
+  const Decision& d = plan.decisions[p];
+  if (d.node >= 0) {
+    if (!up && (need & Bit(d.node))) return kFails;
+    if (up) {
+      s.row[d.node] = Bit(d.node);
+      for (int u = 0; u < kNodeCount; ++u) {
+        if (u == d.node || !s.row[u]) continue;
+        if (plan.step[u][d.node] == kSureStep) s.AddStep(u, d.node);
+        if (plan.step[d.node][u] == kSureStep) s.AddStep(d.node, u);
+      }
+    }
+  } else if (up && s.row[d.a] && s.row[d.b]) {
+    if (plan.step[d.a][d.b] == d.element) s.AddStep(d.a, d.b);
+    if (plan.step[d.b][d.a] == d.element) s.AddStep(d.b, d.a);
+  }
+  return Settle(s, plan, p, start, need);
+}
+
+}  // namespace
+
+namespace {
+
+// A level before the reduction: each node's two children, an end or 2 + the index of a
+// node of the next level.
+using Level = std::vector<std::pair<int, int>>;
+
+// Level by level from the root: each state of the nodes decided so far once.
+void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
+          std::vector<Level>& raw, std::vector<int>& level_element) {
+  ProgressTicker ticker(keep_going, 4096);
+  std::vector<State> level{State()};
+  LevelIndex index;
+  for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
+    level_element.push_back(plan.decisions[p].element);
+    std::vector<State> next;
+    index.Reset(level.size());
+    Level nodes;
+    nodes.reserve(level.size());
+    for (const State& state : level) {
+      ticker.Tick();
+      int child[2];
+      for (int up = 0; up < 2; ++up) {
+        State s = state;
+        const int settled = Decide(s, plan, p, up != 0, start, need);
+        if (settled != kGoesOn) {
+          child[up] = settled;
+          continue;
+        }
+        const Key key = KeyOf(s);
+        const auto [number, fresh] =
+            index.Find(HashOf(key), [&](int n) { return KeyOf(next[n]) == key; });
+        if (fresh) next.push_back(s);
+        child[up] = 2 + number;
+      }
+      nodes.push_back({child[0], child[1]});
+    }
+    raw.push_back(std::move(nodes));
+    level = std::move(next);
+  }
+}
+
+// Merges, from the last level up, the nodes of a level with the same two children,
+// and a node whose two children are the same end by that end; each level before the
+// reduction is let go once done.
+void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
+  const int levels = static_cast<int>(raw.size());
+  std::vector<Level> kept(levels);
+  std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
+  LevelIndex seen;
+  for (int k = levels - 1; k >= 0; --k) {
+    std::vector<int> image(raw[k].size());
+    seen.Reset(raw[k].size());
+    auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
+    for (std::size_t n = 0; n < raw[k].size(); ++n) {
+      const int lo = map(raw[k][n].first);
+      const int hi = map(raw[k][n].second);
+      if (lo == hi && lo < 2) {
+        image[n] = lo;
+        continue;
+      }
+      const std::pair<int, int> children{lo, hi};
+      const auto [number, fresh] = seen.Find(Mix((std::uint64_t(lo) << 32) | std::uint32_t(hi)),
+                                             [&](int m) { return kept[k][m] == children; });
+      if (fresh) kept[k].push_back({lo, hi});
+      image[n] = 2 + number;
+    }
+    Level().swap(raw[k]);
+    below.swap(image);
+  }
+  const int root_image = below.empty() ? 0 : below[0];
+  std::vector<int> begin(levels + 1, 2);
+  for (int k = 0; k < levels; ++k) begin[k + 1] = begin[k] + static_cast<int>(kept[k].size());
+  d.low = {0, 1};
+  d.high = {0, 1};
+  d.low.reserve(static_cast<std::size_t>(begin[levels]));
+  d.high.reserve(static_cast<std::size_t>(begin[levels]));
+  for (int k = 0; k < levels; ++k) {
+    const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
+    for (const auto& [lo, hi] : kept[k]) {
+      d.low.push_back(lo < 2 ? lo : offset + lo);
+      d.high.push_back(hi < 2 ? hi : offset + hi);
+    }
+    Level().swap(kept[k]);
+  }
+  d.level_begin = begin;
+  d.root = root_image < 2 ? root_image : 2;
+}
+
+}  // namespace
+
+void ReachDiagram::BuildPair(const ConnMatrix& matrix, int start, int end,
+                             const double (&rates)[kNodeCount], double link_intensity,
+                             const KeepGoing& keep_going) {
+  PairElements(matrix, start, end, rates, link_intensity, network_);
+  Build(start, Bit(end), end, keep_going);
+}
+
+void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
+                                  const double (&rates)[kNodeCount], double link_intensity,
+                                  const KeepGoing& keep_going) {
+  AllElements(matrix, rates, link_intensity, network_);
+  Build(start, terminals | Bit(start), -1, keep_going);
+}
+
+void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
+  start_ = start;
+  need_ = need;
+  low_.assign(2, 0);
+  high_.assign(2, 0);
+  high_[1] = low_[1] = 1;
+  level_begin_.assign(1, 2);
+  level_element_.clear();
+  root_ = kFails;  // no path: the pair never connects
+  if (network_.nodes) {
+    const Plan plan(network_, start, end);
+    std::vector<Level> raw;
+    Nodes d;
+    Grow(plan, start, need, keep_going, raw, d.level_element);
+    Reduce(raw, d);
+    low_.swap(d.low);
+    high_.swap(d.high);
+    level_begin_.swap(d.level_begin);
+    level_element_.swap(d.level_element);
+    root_ = d.root;
+  }
+  forward_.assign(low_.size(), 0.0);
+  backward_.assign(low_.size(), 0.0);
+  // The batch keeps two levels, each level's rows after the two ends' rows, in the
+  // first or the second half by the level's parity; each node's children as offsets.
+  widest_ = 0;
+  for (std::size_t k = 0; k + 1 < level_begin_.size(); ++k)
+    widest_ = std::max(widest_, level_begin_[k + 1] - level_begin_[k]);
+  batch_.assign(static_cast<std::size_t>(2 + 2 * widest_) * kBatch, 0.0);
+  batch_low_.assign(low_.size(), 0);
+  batch_high_.assign(low_.size(), 0);
+  const int levels = static_cast<int>(level_element_.size());
+  auto offset = [&](int k, int child) {
+    return child < 2 ? child * kBatch : BatchRow(k + 1) + (child - level_begin_[k + 1]) * kBatch;
+  };
+  for (int k = 0; k < levels; ++k) {
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
+      batch_low_[n] = offset(k, low_[n]);
+      batch_high_[n] = offset(k, high_[n]);
+    }
+  }
+}
+
+double ReachDiagram::Probability(const double* up, const double* down) const {
+  double* b = backward_.data();
+  b[0] = 0;
+  b[1] = 1;
+  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
+    const double u = up[level_element_[k]];
+    const double d = down[level_element_[k]];
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
+      b[n] = u * b[high_[n]] + d * b[low_[n]];
+  }
+  return b[root_];
+}
+
+double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
+                                 double* if_down) const {
+  const double r = Probability(up, down);
+  const int levels = static_cast<int>(level_element_.size());
+  for (int e = 0; e < element_count(); ++e) if_up[e] = if_down[e] = r;
+  if (root_ < 2) return r;
+  double* f = forward_.data();
+  std::fill(forward_.begin(), forward_.end(), 0.0);
+  f[root_] = 1;
+  const double* b = backward_.data();
+  for (int k = 0; k < levels; ++k) {
+    const int e = level_element_[k];
+    const double u = up[e];
+    const double d = down[e];
+    double with_up = f[1];  // reached "connects" above this level
+    double with_down = f[1];
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
+      with_up += f[n] * b[high_[n]];
+      with_down += f[n] * b[low_[n]];
+      f[high_[n]] += u * f[n];
+      f[low_[n]] += d * f[n];
+    }
+    if_up[e] = with_up;
+    if_down[e] = with_down;
+  }
+  return r;
+}
+
+void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                                    double* out) const {
+  double* v = batch_.data();
+  for (int j = 0; j < kBatch; ++j) {
+    v[j] = 0;
+    v[kBatch + j] = 1;
+  }
+  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
+    const double* u = up[level_element_[k]];
+    const double* d = down[level_element_[k]];
+    double* to = v + BatchRow(k);
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += kBatch) {
+      const double* hi = v + batch_high_[n];
+      const double* lo = v + batch_low_[n];
+      for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
+    }
+  }
+  const double* root = v + (root_ < 2 ? root_ * kBatch : BatchRow(0));
+  for (int j = 0; j < kBatch; ++j) out[j] = root[j];
+}

@@ -1,0 +1,86 @@
+// The exact engine: the probability that a network connects, for given probabilities
+// that each of its elements (node or link) is up, by a decision diagram over the
+// elements built along a node order.
+//
+//   ReachDiagram d;
+//   d.BuildPair(matrix, start, end, rates, link_rate);      // the pair's elements
+//   d.BuildTerminals(matrix, start, terminals, rates, link_rate);  // every element
+//   d.elements()            element i: FailureItem (node or link, its rate);
+//                           ElementName(d.elements()[i]) gives "узел 3", "связь 2-1"
+//   d.Probability(up, down) up[i], down[i] = 1 - up[i] for element i (both given so
+//                           that neither is formed by a difference); no allocation
+//   d.Conditioned(up, down, if_up, if_down)
+//                           one pass: the probability and, for every element i, the
+//                           probability with i forced up (if_up[i]) and forced down
+//   d.ProbabilityBatch(up, down, out)   kBatch sets of probabilities at once
+//
+// "Connects": for a pair, some walk start -> end over entries equal to 1 (a step u -> v
+// needs entry [u][v]) uses only elements that are up; a step whose link is no element
+// never fails. For terminals, every terminal (the start included) is reached so from the
+// start. A network with an added link is a new matrix: build again (a build of the
+// complete graph takes milliseconds). Evaluations use buffers of the diagram: one
+// thread per diagram.
+//
+// Cost: the diagram has one level per element; a level holds the distinct states of the
+// nodes already decided that still have undecided neighbours (which of them are up and
+// which reach which), so its width grows with that frontier, not with the paths.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/network_elements.h"
+#include "calc/progress.h"
+
+class ReachDiagram {
+ public:
+  static constexpr int kBatch = 16;
+
+  void BuildPair(const ConnMatrix& matrix, int start, int end, const double (&rates)[kNodeCount],
+                 double link_intensity, const KeepGoing& keep_going = {});
+  // `terminals`: bit n for node n; the start is added.
+  void BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
+                      const double (&rates)[kNodeCount], double link_intensity,
+                      const KeepGoing& keep_going = {});
+
+  const std::vector<FailureItem>& elements() const { return network_.elements; }
+  int element_count() const { return static_cast<int>(network_.elements.size()); }
+  const NetworkElements& network() const { return network_; }
+  int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
+  int start() const { return start_; }
+  NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
+
+  double Probability(const double* up, const double* down) const;
+  double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
+  void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                        double* out) const;
+
+  // The diagram's nodes level by level from the root; 0 is "fails", 1 is "connects".
+  // level_begin[k] .. level_begin[k + 1] - 1 decide element level_element[k].
+  struct Nodes {
+    std::vector<int> low;
+    std::vector<int> high;
+    std::vector<int> level_begin;
+    std::vector<int> level_element;
+    int root = 0;
+  };
+
+ private:
+  void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
+
+  NetworkElements network_;
+  int start_ = 0;
+  NodeSet need_ = 0;
+  std::vector<int> low_;
+  std::vector<int> high_;
+  std::vector<int> level_begin_;
+  std::vector<int> level_element_;
+  int root_ = 0;
+  mutable std::vector<double> forward_;
+  mutable std::vector<double> backward_;
+  int BatchRow(int level) const { return (2 + (level % 2) * widest_) * kBatch; }
+  int widest_ = 0;              // nodes of the widest level
+  std::vector<int> batch_low_;  // per node: its children's rows in batch_
+  std::vector<int> batch_high_;
+  mutable std::vector<double> batch_;
+};

@@ -1,0 +1,267 @@
+// The exact engine against its definition: every up/down state of the elements, each
+// checked by a walk over the elements that are up; the element lists against the
+// simple paths found straight from their definition.
+#include "calc/reach_diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/calc/calc_fixture.h"
+
+namespace {
+
+// Whether the elements up in `state` (bit i: element i) connect as the diagram defines.
+bool Connects(const NetworkElements& net, unsigned long long state, int start, NodeSet need) {
+  auto up = [&](int e) { return ((state >> e) & 1) != 0; };
+  auto node_up = [&](int n) { return net.node_element[n] >= 0 && up(net.node_element[n]); };
+  if (!node_up(start)) return false;
+  NodeSet reached = NodeSet(1u << start);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int u = 0; u < kNodeCount; ++u) {
+      if (!((reached >> u) & 1)) continue;
+      for (int v = 0; v < kNodeCount; ++v) {
+        const int step = net.step[u][v];
+        if (((reached >> v) & 1) || step == kNoStep || !node_up(v)) continue;
+        if (step >= 0 && !up(step)) continue;
+        reached |= NodeSet(1u << v);
+        grew = true;
+      }
+    }
+  }
+  return (reached & need) == need;
+}
+
+// The probability summed over all 2^k states; `forced` element held up or down.
+double BruteForce(const NetworkElements& net, const std::vector<double>& p, int start, NodeSet need,
+                  int forced = -1, bool forced_up = true) {
+  const int k = static_cast<int>(net.elements.size());
+  if (k == 0) return 0;
+  double sum = 0;
+  for (unsigned long long state = 0; state < (1ull << k); ++state) {
+    double w = 1;
+    for (int e = 0; e < k; ++e) {
+      const bool on = (state >> e) & 1;
+      if (e == forced)
+        w *= on == forced_up ? 1 : 0;
+      else
+        w *= on ? p[e] : 1 - p[e];
+    }
+    if (w != 0 && Connects(net, state, start, need)) sum += w;
+  }
+  return sum;
+}
+
+struct Case {
+  std::string name;
+  ConnMatrix matrix;
+  int start;
+  int end;  // -1: the terminal set below
+  NodeSet terminals;
+};
+
+ConnMatrix Links(std::initializer_list<std::pair<int, int>> links, bool both_ways = true) {
+  ConnMatrix m = {};
+  for (const auto& [a, b] : links) {
+    m[a][b] = 1;
+    if (both_ways) m[b][a] = 1;
+  }
+  return m;
+}
+
+// Random matrices: two-way and one-way entries, loops, values other than 1.
+ConnMatrix RandomMatrix(std::mt19937& random, double density, int nodes) {
+  std::uniform_real_distribution<double> u(0, 1);
+  ConnMatrix m = {};
+  for (int a = 0; a < nodes; ++a) {
+    for (int b = 0; b < nodes; ++b) {
+      const double x = u(random);
+      if (a == b) {
+        m[a][b] = x < 0.2 ? 1 : 0;
+      } else if (a > b && x < density) {
+        m[a][b] = 1;
+        if (u(random) < 0.7) m[b][a] = 1;
+      } else if (a < b && x < density * 0.3) {
+        m[a][b] = u(random) < 0.8 ? 1 : 2;
+      }
+    }
+  }
+  return m;
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {
+      {"Series", Links({{0, 1}, {1, 2}}), 0, 2, 0},
+      {"Bridge", Links({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}}), 0, 3, 0},
+      {"OneWayChainNoElements", Links({{1, 4}, {4, 9}, {1, 3}, {3, 9}}, false), 1, 9, 0},
+      {"AgainstTheArrows", Links({{0, 1}, {1, 2}}, false), 2, 0, 0},
+      {"StartIsEnd", Links({{0, 1}, {1, 2}}), 1, 1, 0},
+      {"NoPath", Links({{0, 1}, {2, 3}}), 0, 3, 0},
+      {"TreeTerminals", topology_base, 0, -1, 0x3FF},
+      {"CycleAllTerminals", Links({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}), 2, -1, 0x1F},
+      {"OneWayTerminals", Links({{0, 1}, {1, 2}, {0, 2}}, false), 0, -1, 0x6},
+      {"StartOnlyTerminal", Links({{0, 1}}), 1, -1, 0},
+  };
+  // Random networks of at most 14 elements, so that the sum over all states stays quick.
+  std::mt19937 random(2112);
+  double rates[kNodeCount] = {};
+  for (int k = 0; k < 40;) {
+    const bool terminals = k % 3 == 2;
+    const int nodes = terminals ? 5 : 4 + k % 4;
+    const ConnMatrix m = RandomMatrix(random, terminals ? 0.25 : 0.3 + 0.1 * (k % 4), nodes);
+    const int start = static_cast<int>(random() % nodes);
+    const int end = static_cast<int>(random() % nodes);
+    const auto chosen = static_cast<NodeSet>(random() & 0x1F);
+    NetworkElements net;
+    if (terminals)
+      AllElements(m, rates, 0, net);
+    else
+      PairElements(m, start, end, rates, 0, net);
+    if (net.elements.size() > 14) continue;
+    cases.push_back({(terminals ? "RandomTerminals" : "RandomPair") + std::to_string(k), m, start,
+                     terminals ? -1 : end, chosen});
+    ++k;
+  }
+  return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReachDiagramBruteForce : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReachDiagramBruteForce, ProbabilityAndEveryElementForcedMatchAllStates) {
+  const Case& c = GetParam();
+  double rates[kNodeCount] = {};
+  ReachDiagram d;
+  NodeSet need = 0;
+  if (c.end >= 0) {
+    d.BuildPair(c.matrix, c.start, c.end, rates, 0);
+    need = NodeSet(1u << c.end);
+  } else {
+    d.BuildTerminals(c.matrix, c.start, c.terminals, rates, 0);
+    need = NodeSet(c.terminals | (1u << c.start));
+  }
+  const NetworkElements& net = d.network();
+  const int k = d.element_count();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  std::vector<double> up(k);
+  std::vector<double> down(k);
+  for (int e = 0; e < k; ++e) {
+    up[e] = u(random);
+    down[e] = 1 - up[e];
+  }
+  const double expected = BruteForce(net, up, c.start, need);
+  EXPECT_NEAR(d.Probability(up.data(), down.data()), expected, 1e-13);
+  std::vector<double> if_up(k);
+  std::vector<double> if_down(k);
+  EXPECT_NEAR(d.Conditioned(up.data(), down.data(), if_up.data(), if_down.data()), expected, 1e-13);
+  for (int e = 0; e < k; ++e) {
+    SCOPED_TRACE(ElementName(d.elements()[e]).toStdString());
+    EXPECT_NEAR(if_up[e], BruteForce(net, up, c.start, need, e, true), 1e-13);
+    EXPECT_NEAR(if_down[e], BruteForce(net, up, c.start, need, e, false), 1e-13);
+  }
+  // The batch gives each of its sets what one evaluation gives.
+  double ups[kMaxElements][ReachDiagram::kBatch];
+  double downs[kMaxElements][ReachDiagram::kBatch];
+  for (int j = 0; j < ReachDiagram::kBatch; ++j) {
+    for (int e = 0; e < k; ++e) {
+      ups[e][j] = j % 2 ? up[e] : 1 - up[e];
+      downs[e][j] = 1 - ups[e][j];
+    }
+  }
+  double out[ReachDiagram::kBatch];
+  d.ProbabilityBatch(ups, downs, out);
+  std::vector<double> flipped(k);
+  std::vector<double> flipped_down(k);
+  for (int e = 0; e < k; ++e) {
+    flipped[e] = 1 - up[e];
+    flipped_down[e] = up[e];
+  }
+  EXPECT_NEAR(out[1], expected, 1e-13);
+  EXPECT_NEAR(out[0], d.Probability(flipped.data(), flipped_down.data()), 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ReachDiagramBruteForce, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The elements of a pair are the nodes on its simple paths in the order first met and
+// the links between them, as a search of the paths themselves lists them.
+TEST(PairElements, MatchThePathsOnRandomNetworks) {
+  std::mt19937 random(44);
+  double rates[kNodeCount];
+  for (int n = 0; n < kNodeCount; ++n) rates[n] = 0.001 * (n + 1);
+  for (int k = 0; k < 300; ++k) {
+    const ConnMatrix m = RandomMatrix(random, 0.15 + 0.05 * (k % 6), kNodeCount);
+    const int start = static_cast<int>(random() % kNodeCount);
+    const int end = static_cast<int>(random() % kNodeCount);
+    const std::vector<NodePath> paths = SimplePaths(m, start, end);
+    NetworkElements net;
+    PairElements(m, start, end, rates, 3e-7, net);
+    const std::vector<ItemRecord> expected = DefinedFailureItems(paths, m, rates, 3e-7);
+    ASSERT_EQ(net.elements.size(), expected.size()) << k;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(net.elements[i].kind, expected[i].kind) << k << " " << i;
+      EXPECT_EQ(net.elements[i].node, expected[i].node) << k << " " << i;
+      EXPECT_EQ(net.elements[i].node2, expected[i].node2) << k << " " << i;
+      EXPECT_EQ(net.elements[i].rate, expected[i].rate) << k << " " << i;
+    }
+    EXPECT_EQ(CountSimplePaths(m, start, end), static_cast<long long>(paths.size())) << k;
+  }
+}
+
+// The complete graph: 109,601 simple paths between two nodes, 55 elements.
+TEST(PairElements, CompleteGraph) {
+  ConnMatrix m;
+  for (auto& row : m) row.fill(1);
+  double rates[kNodeCount] = {};
+  NetworkElements net;
+  PairElements(m, 0, 9, rates, 0, net);
+  EXPECT_EQ(net.node_count, 10);
+  EXPECT_EQ(net.link_count, 45);
+  EXPECT_EQ(CountSimplePaths(m, 0, 9), 109601);
+}
+
+// With every element up with the same probability, every pair of the complete graph
+// agrees, and the all-terminal reliability of a cycle of n perfect nodes and links up
+// with p is p^n + n p^(n-1) (1 - p).
+TEST(ReachDiagram, ClosedFormsOnTheCompleteGraphAndACycle) {
+  ConnMatrix complete;
+  for (auto& row : complete) row.fill(1);
+  double rates[kNodeCount] = {};
+  std::vector<double> up(kMaxElements, 0.9);
+  std::vector<double> down(kMaxElements, 0.1);
+  ReachDiagram d;
+  d.BuildPair(complete, 0, 9, rates, 0);
+  const double first = d.Probability(up.data(), down.data());
+  EXPECT_GT(first, 0.8);
+  for (const auto& [s, t] : {std::pair{9, 0}, std::pair{4, 7}, std::pair{3, 1}}) {
+    d.BuildPair(complete, s, t, rates, 0);
+    EXPECT_NEAR(d.Probability(up.data(), down.data()), first, 1e-14) << s << " " << t;
+  }
+
+  const ConnMatrix cycle =
+      Links({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 0}});
+  d.BuildTerminals(cycle, 3, 0x3FF, rates, 0);
+  std::vector<double> p(kMaxElements, 1.0);
+  std::vector<double> q(kMaxElements, 0.0);
+  const double link = 0.8;
+  for (int e = 0; e < d.element_count(); ++e) {
+    if (d.elements()[e].kind == kLinkItem) {
+      p[e] = link;
+      q[e] = 1 - link;
+    }
+  }
+  const int n = 10;
+  EXPECT_NEAR(d.Probability(p.data(), q.data()),
+              std::pow(link, n) + n * std::pow(link, n - 1) * (1 - link), 1e-14);
+}
+
+}  // namespace
