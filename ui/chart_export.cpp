@@ -61,7 +61,8 @@ QString ChartCsv(int jstart, int jend, int ntests, int nbars, bool exp_repair, d
 }  // namespace
 
 void TForm1::action_save_chartClick(TObject*) {
-  const QString path = AskFileToSave(this, QStringLiteral("Сохранить график"), kFilters);
+  const QString path = AskFileToSave(this, QStringLiteral("Сохранить график"), kFilters,
+                                     QStringLiteral("график.png"));
   if (path.isEmpty()) return;
   const QString type = QFileInfo(path).suffix().toLower();
   bool saved = false;
