@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <exception>
 #include <QRegularExpression>
+#include <exception>
 
 #include "platform/crt.h"
 #include "platform/error_focus.h"

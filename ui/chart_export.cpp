@@ -80,10 +80,9 @@ void TForm1::action_save_chartClick(TObject*) {
   } else if (type == QLatin1String("csv")) {
     // The results as the window shows them.
     const double results[5] = {Tc, Tmin, Tmax, exp_repair ? Trep : 0, exp_repair ? Kr : 0};
-    const QByteArray bytes =
-        ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed, results, bgChart,
-                 ResultsFromOtherNetwork())
-            .toUtf8();
+    const QByteArray bytes = ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed,
+                                      results, bgChart, ResultsFromOtherNetwork())
+                                 .toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
       FailSave(path, file.errorString());

@@ -122,6 +122,7 @@ Tform_scheme::Tform_scheme(TForm1* main)
   setCentralWidget(central);
   resize(820, 480);
 
+  addActions({main->action_undo, main->action_redo});  // the network's undo works here too
   BindHandlers();
   Refresh();
   links_table->resizeColumnsToContents();
