@@ -132,8 +132,7 @@ struct FollowParam {
 
 const FollowCase kFollowCases[] = {
     {"SchemeLink", Source::kSchemeLink, &TForm1::ConnectivityTable, 6, 1, "1", "1"},
-    {"SchemeNodeRate", Source::kSchemeNodeRate, &TForm1::jfrTable, 4, 1, "0.00030000000",
-     "0.0003"},
+    {"SchemeNodeRate", Source::kSchemeNodeRate, &TForm1::jfrTable, 4, 1, "0.00030000000", "0.0003"},
     {"FileOpen", Source::kFileOpen, &TForm1::jfrTable, 4, 1, "0.00030000000", "0.0003"},
     {"TopologySwitch", Source::kTopologySwitch, &TForm1::ConnectivityTable, 8, 1, "1", "1"},
     {"Undo", Source::kUndo, &TForm1::ConnectivityTable, 6, 1, "0", "0"},

@@ -241,6 +241,41 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
 }
 
+// Values finer than the display survive tab switches and stores: the saved file stays
+// the same, and a run on them goes as on the file's values.
+TEST_F(NetworkFileCommandsTest, FineValuesSurviveTabSwitchesAndStores) {
+  auto bytes = [&](const QString& name) {
+    QFile f(Path(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  form.PageControl1->setCurrentIndex(1);
+  TypeIntoCell(form.jfrTable, 0, 1, "1e-12");
+  TypeInto(form.edit_frtie, "4e-12");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(Save(Path("first.json")).boxes.size(), 0u);
+  ASSERT_TRUE(bytes("first.json").contains("1e-12"));
+  for (int round = 0; round < 3; ++round) {
+    form.PageControl1->setCurrentIndex(0);
+    form.PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    const QString again = QStringLiteral("again%1.json").arg(round);
+    ASSERT_EQ(Save(Path(again)).boxes.size(), 0u);
+    EXPECT_EQ(bytes(again), bytes("first.json")) << round;
+  }
+
+  Tables fine = saved_;
+  for (double& rate : fine.rates) rate = 1e-12;
+  Store(fine);
+  ASSERT_EQ(Save(Path("fine.json")).boxes.size(), 0u);
+  Store(saved_);
+  ASSERT_EQ(Open(Path("fine.json")).boxes.size(), 0u);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_TRUE(SameBits(Stored(), fine));
+  form.PageControl1->setCurrentIndex(0);
+  EXPECT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
+}
+
 // Typed texts not yet stored, on the tab showing or left: "Нет" keeps everything.
 TEST_F(NetworkFileCommandsTest, OpenAsksFirstWhileTypedTextsAreNotStored) {
   Store(Unusual());
