@@ -8,6 +8,7 @@
 #include "calc/importance_record.h"
 #include "calc/run_record.h"
 #include "model/network_file.h"
+#include "model/network_tables.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -56,6 +57,11 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 
+  // "&Правка": undo and redo of the changes to the network (ui/network_store.h).
+  QMenu* menu_edit = nullptr;
+  QAction* action_undo = nullptr;
+  QAction* action_redo = nullptr;
+
  signals:
   // The exact analysis has taken a new record.
   void analysisTaken();
@@ -73,6 +79,12 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void SetSeed(std::optional<std::uint32_t> seed);
   // The lines of the run whose results are shown: "Начальное число", the choice.
   QStringList ShownRunLines(QChar separator) const;
+  void SetUpNetworkHistory();
+  // The topology check box shows a built-in matrix, without running its handler.
+  void ShowTopologyOf(const ConnMatrix& matrix);
+  // The results' tooltips say whether the run was made on the tables as they stand.
+  void MarkResultsNetwork();
+  bool ResultsFromOtherNetwork() const;
   // The read transfer's conversions and checks of the parameter fields, each value
   // stored into its reference as soon as it converts.
   void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
@@ -91,6 +103,11 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   ElementChoice shown_choice = ElementChoice::kList;
   // The nodes' importance from the last exact analysis, for the scheme.
   ImportanceRecord last_analysis;
+  // The cells of the Tables tab against the stored tables.
+  class TablesView* tables_view = nullptr;
+  // The tables the results and the chart on screen were computed on.
+  std::optional<NetworkTables> results_tables;
+  QString network_file_name;  // of the last network file opened or saved
 };
 
 extern TForm1* Form1;

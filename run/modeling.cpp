@@ -8,6 +8,7 @@
 #include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "platform/error_box.h"
 #include "ui/progress_window.h"
 
 namespace {
@@ -53,6 +54,7 @@ void TForm1::btnModelingClick(TObject*) {
   last_run.Clear();
   const std::uint32_t seed = random_source.state();
   {
+    const ErrorBoxOver over_main_window(this);  // "Расчёт прерван." from wherever the focus is
     ProgressWindow progress(this, ntests, run_progress);
     Simulate(jstart, jend, ntests);
   }
@@ -82,6 +84,8 @@ void TForm1::btnModelingClick(TObject*) {
                 ntests);
   last_run.seed = shown_seed.emplace(seed);
   last_run.element_choice = shown_choice = element_choice;
+  results_tables = CurrentNetworkTables();
+  MarkResultsNetwork();
   button.Enable();
   UpdateData(0);
 }

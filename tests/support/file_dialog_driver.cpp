@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +44,7 @@ FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>&
 FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
                                const std::function<void()>& action) {
   FileDialogRun run;
+  QPointer<QFileDialog> answered;  // its Enter is on its way
   QTimer watcher;
   watcher.setInterval(5);
   const QDeadlineTimer deadline(kDeadlineMs);
@@ -59,20 +62,28 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
       return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (dialog == answered) return;
       ++run.dialogs;
       run.title = dialog->windowTitle();
       run.filters = dialog->nameFilters();
       run.save_mode = dialog->acceptMode() == QFileDialog::AcceptSave;
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (name) run.proposed_name = name->text();
+      run.folder = dialog->directory().absolutePath();
       if (path.isEmpty() || !name) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
       }
       if (!filter.isEmpty()) ChooseFilter(dialog, filter);
-      // Set rather than typed: the completer's popup would take the Enter.
+      // Set rather than typed: the completer's popup would take the Enter. A file the
+      // dialog selected in its list is dropped first, as typing a name drops it.
+      if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
       name->setText(path);
-      QTest::keyClick(name, Qt::Key_Return);
+      // Pressed from the event loop, so that this watcher can answer the question
+      // whether to replace an existing file, which the Enter opens.
+      answered = dialog;
+      QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
       return;
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -83,7 +94,10 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
     }
     run.boxes.push_back(
         {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    for (QAbstractButton* button : box->buttons())  // a question is answered "Да"
+      if (!answer && box->buttonRole(button) == QMessageBox::YesRole) answer = button;
+    QTest::mouseClick(answer, Qt::LeftButton);
   });
   watcher.start();
   action();
