@@ -23,9 +23,9 @@ struct NetworkElements {
   std::vector<FailureItem> elements;  // nodes first, then links (j > k) by j then k
   int node_count = 0;
   int link_count = 0;
-  int node_element[kNodeCount];               // index into elements, or -1
-  int step[kNodeCount][kNodeCount];           // element index, kSureStep or kNoStep
-  NodeSet nodes = 0;                          // the nodes that are elements
+  int node_element[kNodeCount];      // index into elements, or -1
+  int step[kNodeCount][kNodeCount];  // element index, kSureStep or kNoStep
+  NodeSet nodes = 0;                 // the nodes that are elements
 };
 
 // For a pair: the nodes on some simple path start -> end (in the order first met in

@@ -38,8 +38,8 @@ bool Connects(const NetworkElements& net, unsigned long long state, int start, N
 }
 
 // The probability summed over all 2^k states; `forced` element held up or down.
-double BruteForce(const NetworkElements& net, const std::vector<double>& p, int start,
-                  NodeSet need, int forced = -1, bool forced_up = true) {
+double BruteForce(const NetworkElements& net, const std::vector<double>& p, int start, NodeSet need,
+                  int forced = -1, bool forced_up = true) {
   const int k = static_cast<int>(net.elements.size());
   if (k == 0) return 0;
   double sum = 0;
@@ -61,7 +61,7 @@ struct Case {
   std::string name;
   ConnMatrix matrix;
   int start;
-  int end;       // -1: the terminal set below
+  int end;  // -1: the terminal set below
   NodeSet terminals;
 };
 
@@ -162,8 +162,7 @@ TEST_P(ReachDiagramBruteForce, ProbabilityAndEveryElementForcedMatchAllStates) {
   EXPECT_NEAR(d.Probability(up.data(), down.data()), expected, 1e-13);
   std::vector<double> if_up(k);
   std::vector<double> if_down(k);
-  EXPECT_NEAR(d.Conditioned(up.data(), down.data(), if_up.data(), if_down.data()), expected,
-              1e-13);
+  EXPECT_NEAR(d.Conditioned(up.data(), down.data(), if_up.data(), if_down.data()), expected, 1e-13);
   for (int e = 0; e < k; ++e) {
     SCOPED_TRACE(ElementName(d.elements()[e]).toStdString());
     EXPECT_NEAR(if_up[e], BruteForce(net, up, c.start, need, e, true), 1e-13);
