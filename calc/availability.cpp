@@ -125,7 +125,8 @@ void ComputeAvailability(const ReachDiagram& d, const double* mu, AvailabilityFi
   // probabilities (connects or fails) that are the smaller, so that it keeps its digits.
   std::vector<double> if_up(static_cast<size_t>(n) + 1), if_down(static_cast<size_t>(n) + 1);
   d.Conditioned(up.data(), down.data(), if_up.data(), if_down.data());
-  std::vector<double> all_up(static_cast<size_t>(n) + 1, 1.0), none(static_cast<size_t>(n) + 1, 0.0);
+  std::vector<double> all_up(static_cast<size_t>(n) + 1, 1.0),
+      none(static_cast<size_t>(n) + 1, 0.0);
   out.frequency = 0;
   for (int e = 0; e < n; ++e) {
     up[e] = 1;
@@ -137,8 +138,8 @@ void ComputeAvailability(const ReachDiagram& d, const double* mu, AvailabilityFi
     up[e] = out.up[e];
     down[e] = out.down[e];
     out.gain[e] = std::max(0.0, out.unavailability - fail_if_up);
-    const double birnbaum = if_up[e] < fail_if_down ? if_up[e] - if_down[e]
-                                                     : fail_if_down - fail_if_up;
+    const double birnbaum =
+        if_up[e] < fail_if_down ? if_up[e] - if_down[e] : fail_if_down - fail_if_up;
     out.frequency += lambda[e] * out.up[e] * std::max(0.0, birnbaum);
     if (lambda[e] > 0 && mu[e] <= 0) {
       // Never repaired: does its failure alone cut the connection for good?

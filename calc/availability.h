@@ -22,13 +22,13 @@ double SteadyAvailability(const ReachDiagram& d, const double* lambda, const dou
 struct AvailabilityFigures {
   double availability = 0;
   double unavailability = 0;
-  double frequency = 0;       // ω: connection failures per unit time
-  double mean_up = 0;         // A / ω; +∞ when ω = 0
-  double mean_down = 0;       // (1 − A) / ω; +∞ when ω = 0
-  std::vector<double> up;     // A_i per element
-  std::vector<double> down;   // 1 − A_i per element
-  std::vector<double> gain;   // how much 1 − A falls when element i is never down
-  std::vector<int> stranding; // elements never repaired that alone cut the connection
+  double frequency = 0;        // ω: connection failures per unit time
+  double mean_up = 0;          // A / ω; +∞ when ω = 0
+  double mean_down = 0;        // (1 − A) / ω; +∞ when ω = 0
+  std::vector<double> up;      // A_i per element
+  std::vector<double> down;    // 1 − A_i per element
+  std::vector<double> gain;    // how much 1 − A falls when element i is never down
+  std::vector<int> stranding;  // elements never repaired that alone cut the connection
   // The curves: A(t) from t = 0 to where it stays within 1e-6 of A, and the mean
   // availability over [0, t].
   std::vector<double> t;

@@ -10,10 +10,10 @@
 #include "calc/reach_diagram.h"
 
 struct AvailabilitySimulationSettings {
-  double horizon = 0;     // the length of a replication
-  double warm_up = 0;     // the time at its start left out of the estimate (< horizon)
-  int runs = 0;           // replications, at least 2
-  std::uint64_t seed = 0; // the same seed, the same estimate
+  double horizon = 0;      // the length of a replication
+  double warm_up = 0;      // the time at its start left out of the estimate (< horizon)
+  int runs = 0;            // replications, at least 2
+  std::uint64_t seed = 0;  // the same seed, the same estimate
   // Times at which the share of replications with the connection up is recorded.
   std::vector<double> probe_times;  // ascending
 };

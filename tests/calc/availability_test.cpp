@@ -174,8 +174,8 @@ TEST(Availability, ExtendedNetworkMatchesEveryElementState) {
   const double node[kNodeCount] = {6.8e-5, 6.6e-5, 7.1e-5, 7.3e-5, 8.6e-5,
                                    5e-5,   9e-5,   4e-5,   6e-5,   7e-5};
   for (const auto& [start, end] : {std::pair{0, 8}}) {
-    Net net = Build(topology_extended, start, end, std::vector<double>(node, node + kNodeCount),
-                    2e-4, 0);
+    Net net =
+        Build(topology_extended, start, end, std::vector<double>(node, node + kNodeCount), 2e-4, 0);
     const int k = net.d.element_count();
     std::vector<double> p(k);
     for (int e = 0; e < k; ++e) {
@@ -256,9 +256,9 @@ TEST(Availability, BadRepairIntensityIsFound) {
 }
 
 TEST(AvailabilitySimulation, IntervalOnFixedSeedsCoversTheExactValue) {
-  Net net = Build(topology_extended, 0, 8,
-                  {6.8e-5, 6.6e-5, 7.1e-5, 7.3e-5, 8.6e-5, 5e-5, 9e-5, 4e-5, 6e-5, 7e-5}, 2e-7,
-                  1e-3);
+  Net net =
+      Build(topology_extended, 0, 8,
+            {6.8e-5, 6.6e-5, 7.1e-5, 7.3e-5, 8.6e-5, 5e-5, 9e-5, 4e-5, 6e-5, 7e-5}, 2e-7, 1e-3);
   AvailabilityFigures f;
   ComputeAvailability(net.d, net.mu.data(), f);
   double mean_lambda = 0;
@@ -293,7 +293,8 @@ TEST(AvailabilitySimulation, CancelsBetweenReplications) {
   s.runs = 100;
   int asked = 0;
   AvailabilityEstimate e;
-  EXPECT_THROW(SimulateAvailability(net.d, net.mu.data(), s, [&] { return ++asked < 3; }, e),
+  EXPECT_THROW(SimulateAvailability(
+                   net.d, net.mu.data(), s, [&] { return ++asked < 3; }, e),
                ECalculationCancelled);
   EXPECT_EQ(asked, 3);
 }
