@@ -85,7 +85,23 @@ void Coverage(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ExactFigures, extended_0_8, topology_extended, 0, 8)->Unit(benchmark::kMillisecond);
+// The figures alone on a diagram built once (the complete graph's build is most of its cost).
+void FiguresOnly(benchmark::State& state, const ConnMatrix& matrix, int start, int end) {
+  ReachDiagram d;
+  d.BuildPair(matrix, start, end, node_rates, link_rate);
+  std::vector<double> mu(d.element_count(), kRepair);
+  AvailabilityFigures out;
+  for (auto _ : state) {
+    ComputeAvailability(d, mu.data(), out);
+    benchmark::DoNotOptimize(out.frequency);
+  }
+}
+
+BENCHMARK_CAPTURE(FiguresOnly, extended_0_8, topology_extended, 0, 8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresOnly, complete_0_9, Complete(), 0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExactFigures, extended_0_8, topology_extended, 0, 8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExactFigures, complete_0_9, Complete(), 0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(Simulate)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Coverage)->Iterations(1)->Unit(benchmark::kSecond);

@@ -6,24 +6,25 @@
 
 namespace {
 
-constexpr int kCurvePoints = 401;
+constexpr int kCurvePoints = 201;
+constexpr int kScanPoints = 2 * ReachDiagram::kBatch;
 constexpr double kSettled = 1e-6;
 
 // The curves on [0, t_end]: the point availability by batches, then the running mean
 // by the trapezoid rule.
 void FillCurves(const ReachDiagram& d, const double* lambda, const double* mu, double t_end,
-                AvailabilityFigures& out) {
+                int points, AvailabilityFigures& out) {
   const int n = d.element_count();
   constexpr int kB = ReachDiagram::kBatch;
   std::vector<double> up(static_cast<size_t>(std::max(n, 1)) * kB);
   std::vector<double> down(up.size());
   double values[kB];
-  out.t.resize(kCurvePoints);
-  out.point.resize(kCurvePoints);
-  out.mean.resize(kCurvePoints);
-  for (int first = 0; first < kCurvePoints; first += kB) {
+  out.t.resize(points);
+  out.point.resize(points);
+  out.mean.resize(points);
+  for (int first = 0; first < points; first += kB) {
     for (int j = 0; j < kB; ++j) {
-      const double t = t_end * std::min(first + j, kCurvePoints - 1) / (kCurvePoints - 1);
+      const double t = t_end * std::min(first + j, points - 1) / (points - 1);
       for (int e = 0; e < n; ++e)
         PointElement(lambda[e], mu[e], t, up[e * kB + j], down[e * kB + j]);
     }
@@ -33,14 +34,14 @@ void FillCurves(const ReachDiagram& d, const double* lambda, const double* mu, d
     } else {
       std::fill(std::begin(values), std::end(values), d.Probability(nullptr, nullptr));
     }
-    for (int j = 0; j < kB && first + j < kCurvePoints; ++j) {
-      out.t[first + j] = t_end * (first + j) / (kCurvePoints - 1);
+    for (int j = 0; j < kB && first + j < points; ++j) {
+      out.t[first + j] = t_end * (first + j) / (points - 1);
       out.point[first + j] = std::clamp(values[j], 0.0, 1.0);
     }
   }
   double area = 0;
   out.mean[0] = out.point[0];
-  for (int k = 1; k < kCurvePoints; ++k) {
+  for (int k = 1; k < points; ++k) {
     area += (out.t[k] - out.t[k - 1]) * (out.point[k] + out.point[k - 1]) / 2;
     out.mean[k] = area / out.t[k];
   }
@@ -154,21 +155,19 @@ void ComputeAvailability(const ReachDiagram& d, const double* mu, AvailabilityFi
   out.mean_up = out.frequency > 0 ? out.availability / out.frequency : inf;
   out.mean_down = out.frequency > 0 ? out.unavailability / out.frequency : inf;
 
-  // The curves: a bound first, then cut where A(t) has settled and drawn again.
+  // The curves: a bound first, then a coarse scan for where A(t) has settled.
   double t_end = SettleBound(lambda.data(), mu, n);
   if (!(t_end > 0)) {
     double fastest = 0;
     for (int e = 0; e < n; ++e) fastest = std::max(fastest, lambda[e] + mu[e]);
     t_end = fastest > 0 ? 10 / fastest : 1;
   }
-  FillCurves(d, lambda.data(), mu, t_end, out);
+  FillCurves(d, lambda.data(), mu, t_end, kScanPoints, out);
   int last = 0;
-  for (int k = 0; k < kCurvePoints; ++k)
+  for (int k = 0; k < kScanPoints; ++k)
     if (std::abs(out.point[k] - out.availability) >= kSettled) last = k;
-  if (last + 1 < kCurvePoints / 2) {
-    t_end = out.t[std::min(last + 1, kCurvePoints - 1)];
-    if (t_end > 0) FillCurves(d, lambda.data(), mu, t_end, out);
-  }
+  if (last + 1 < kScanPoints - 1 && out.t[last + 1] > 0) t_end = out.t[last + 1];
+  FillCurves(d, lambda.data(), mu, t_end, kCurvePoints, out);
   out.settle_time = out.t.back();
 }
 
