@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/decision_diagram.h"
+#include "calc/independent_paths.h"
 #include "calc/reliability_structure.h"
 
 class ExactReliability {
@@ -38,8 +39,3 @@ class ExactReliability {
   const KeepGoing& keep_going_;
   DecisionDiagram diagram_;
 };
-
-// ∫₀^∞ (1 - ∏ᵣ (1 - e^(-Λᵣ t))) dt, +∞ when some Λᵣ is 0; 0 without paths.
-double IndependentPathsMttf(const double* path_lambda, int count, const KeepGoing& keep_going);
-// 1 - ∏ᵣ (1 - e^(-Λᵣ t)).
-double IndependentPathsR(const double* path_lambda, int count, double t);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/exact_reliability.h"
+#include "calc/exact_network.h"
+#include "calc/independent_paths.h"
 #include "calc/path_intensities.h"
 #include "calc/trials.h"
 
@@ -12,79 +13,73 @@ namespace {
 constexpr int kCurvePoints = 241;
 constexpr double kCurveEnd = 0.01;  // the curves run on beyond where R falls below this
 
-void RefuseWhatARunRefuses(const NetworkPaths& network) {
-  if (network.too_many_paths) throw ETooManyPaths();
-  if (network.too_many_items) throw ETooManyFailureItems();
-  for (int i = 0; i < network.item_count; ++i)
-    if (network.items[i].rate < 0) throw ENegativeRate(network.items[i]);
-}
-
-// A time beyond which R stays below kCurveEnd, or a span of the slowest items when
-// R never gets there.
-double CurveEnd(const ExactReliability& exact, const ReliabilityStructure& s) {
-  double slowest = 0;
-  double sum = 0;
-  for (int i = 0; i < s.item_count; ++i) {
-    sum += s.rates[i];
-    if (s.rates[i] > 0 && (slowest == 0 || s.rates[i] < slowest)) slowest = s.rates[i];
-  }
-  if (sum == 0) return 1;
-  double high = 1 / sum;
-  for (int k = 0; k < 200 && exact.R(high) >= kCurveEnd; ++k) high *= 2;
-  if (exact.R(high) >= kCurveEnd) return 10 / slowest;
-  double low = 0;
-  for (int k = 0; k < 60; ++k) {
-    const double mid = 0.5 * (low + high);
-    (exact.R(mid) >= kCurveEnd ? low : high) = mid;
-  }
-  return 1.25 * high;
+// As a run refuses them: the elements in their order, then a negative link intensity
+// where the first path's first step is a one-way entry that is no element.
+void RefuseNegativeRates(const ReachDiagram& d, const AnalysisInput& input,
+                         const NetworkPaths& network) {
+  for (const FailureItem& e : d.elements())
+    if (e.rate < 0) throw ENegativeRate(e);
+  const auto& first = network.paths[0];
+  if (input.link_rate < 0 && first[0] != -1 && first[1] != -1)
+    throw ENegativeRate(FailureItem{kLinkItem, std::max(first[0], first[1]),
+                                    std::min(first[0], first[1]), input.link_rate});
 }
 
 }  // namespace
 
 void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, NetworkAnalysis& out) {
-  NetworkPaths network;
+  NetworkPaths network;  // the run's view: its path table and its limits
   FindNetworkPaths(input.matrix, input.start, input.end, input.rates, input.link_rate, network);
-  RefuseWhatARunRefuses(network);
-  ReliabilityStructure structure;
-  BuildStructure(network, structure);
-  const ExactReliability exact(structure, keep_going);
+  ReachDiagram diagram;
+  diagram.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+  RefuseNegativeRates(diagram, input, network);
+  const ExactNetwork exact(diagram, keep_going);
 
   out = NetworkAnalysis();
   out.start = input.start;
   out.end = input.end;
-  out.path_count = network.path_count;
-  out.minimal_count = structure.minimal_count;
-  out.item_count = network.item_count;
-  out.link_count = network.link_count;
-  out.node_count = network.item_count - network.link_count;
-  out.diagram_size = exact.diagram_size();
+  out.run_refuses = network.too_many_paths || network.too_many_items;
+  out.path_count = network.too_many_paths ? CountSimplePaths(input.matrix, input.start, input.end)
+                                          : network.path_count;
+  out.item_count = diagram.element_count();
+  out.link_count = diagram.network().link_count;
+  out.node_count = diagram.network().node_count;
+  out.diagram_size = diagram.size();
   out.repair_speed = input.repair_speed;
   out.mttf = exact.Mttf();
   out.mttf_repair = exact.MttfWithRestoration(input.repair_speed);
 
   double path_lambda[kPathRows];
-  const int lambda_count =
-      PathIntensities(network.paths, input.rates, input.link_rate, path_lambda);
-  out.paths_mttf = IndependentPathsMttf(path_lambda, lambda_count, keep_going);
+  int lambda_count = 0;
+  out.paths_mttf = NAN;
+  if (!out.run_refuses) {
+    lambda_count = PathIntensities(network.paths, input.rates, input.link_rate, path_lambda);
+    out.paths_mttf = IndependentPathsMttf(path_lambda, lambda_count, keep_going);
+  }
 
+  const int k = diagram.element_count();
+  double importance[kMaxElements];
+  double perfect[kMaxElements];
   const double at = std::isfinite(out.mttf) ? out.mttf : NAN;
-  for (int i = 0; i < network.item_count; ++i) {
+  if (!std::isnan(at)) exact.Importance(at, importance);
+  exact.PerfectMttf(perfect);
+  for (int i = 0; i < k; ++i) {
     ItemFigures figures;
-    figures.item = network.items[i];
-    figures.importance = std::isnan(at) ? NAN : exact.Importance(i, at);
-    figures.perfect_mttf = exact.Mttf(i);
+    figures.item = diagram.elements()[i];
+    figures.importance = std::isnan(at) ? NAN : importance[i];
+    figures.perfect_mttf = perfect[i];
     out.items.push_back(figures);
   }
   std::stable_sort(
       out.items.begin(), out.items.end(),
       [](const ItemFigures& a, const ItemFigures& b) { return a.perfect_mttf > b.perfect_mttf; });
 
-  const double end = network.path_count == 0 ? 1 : CurveEnd(exact, structure);
-  for (int k = 0; k < kCurvePoints; ++k) {
-    const double t = end * k / (kCurvePoints - 1);
+  const double end = exact.CurveEnd(kCurveEnd);
+  for (int j = 0; j < kCurvePoints; ++j) {
+    const double t = end * j / (kCurvePoints - 1);
     out.t.push_back(t);
     out.exact.push_back(exact.R(t));
-    out.independent.push_back(IndependentPathsR(path_lambda, lambda_count, t));
+    out.independent.push_back(out.run_refuses ? NAN
+                                              : IndependentPathsR(path_lambda, lambda_count, t));
   }
 }

@@ -1,5 +1,5 @@
 // Everything the analysis window shows about a network between two nodes, computed
-// without a window: counts, the exact means, the independent-paths mean, the items'
+// without a window: counts, the exact means, the independent-paths mean, the elements'
 // importance and the curves.
 #pragma once
 
@@ -26,23 +26,26 @@ struct ItemFigures {
 struct NetworkAnalysis {
   int start = 0;
   int end = 0;
-  int path_count = 0;
-  int minimal_count = 0;  // paths that no other path's items make redundant
+  long long path_count = 0;  // simple paths, however many
+  bool run_refuses = false;  // more paths or items than a run takes
   int item_count = 0;
   int node_count = 0;
   int link_count = 0;
   int diagram_size = 0;
   double mttf = 0;         // restoration off; +∞ when some path never fails
-  double mttf_repair = 0;  // under the run's restoration rule at repair_speed
+  double mttf_repair = 0;  // under the run's restoration rule at repair_speed; +∞ also
+                           // when it does not fit a double while mttf does
   double repair_speed = 0;
-  double paths_mttf = 0;           // of the main chart's independent-paths curve
+  double paths_mttf = 0;           // of the main chart's independent-paths curve; NaN
+                                   // where a run refuses the network
   std::vector<ItemFigures> items;  // largest perfect_mttf first
   // The curves on a common time grid from 0 to beyond where R falls below 0.01.
   std::vector<double> t;
   std::vector<double> exact;
-  std::vector<double> independent;
+  std::vector<double> independent;  // NaN where a run refuses the network
 };
 
-// Raises the run's errors for a network a run would refuse: too many paths or items,
-// a negative intensity of an item; ECalculationCancelled when keep_going says stop.
+// Raises the run's error for a negative intensity of an element, or of a one-way link
+// the paths use; ECalculationCancelled when keep_going says stop; EOverflow when the
+// intensities put the time scale beyond the doubles.
 void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, NetworkAnalysis& out);

@@ -293,6 +293,8 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
 }
 
 void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
+  start_ = start;
+  need_ = need;
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;

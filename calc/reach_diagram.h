@@ -48,6 +48,8 @@ class ReachDiagram {
   int element_count() const { return static_cast<int>(network_.elements.size()); }
   const NetworkElements& network() const { return network_; }
   int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
+  int start() const { return start_; }
+  NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
 
   double Probability(const double* up, const double* down) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
@@ -71,6 +73,8 @@ class ReachDiagram {
   void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
 
   NetworkElements network_;
+  int start_ = 0;
+  NodeSet need_ = 0;
   std::vector<int> low_;
   std::vector<int> high_;
   std::vector<int> level_begin_;

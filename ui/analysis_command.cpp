@@ -4,6 +4,7 @@
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
 #include "platform/convert.h"
+#include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 
 void TForm1::action_exact_analysisClick(TObject*) {
@@ -17,7 +18,10 @@ void TForm1::action_exact_analysisClick(TObject*) {
   input.link_rate = link_rate;
 
   NetworkAnalysis analysis;
-  AnalyseNetwork(input, {}, analysis);
+  {
+    AnalysisProgress progress(this);
+    AnalyseNetwork(input, progress.keep_going(), analysis);
+  }
   last_analysis.Take(input, analysis);
   emit analysisTaken();
 
@@ -32,6 +36,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.interval = ConfidenceInterval95(trial_times, last_run.ntests);
   }
   Tform_analysis window(this);
+  window.SetInput(input);
   window.ShowAnalysis(analysis, same ? &run : nullptr);
   window.ShowModal();
 }

@@ -37,7 +37,7 @@ QString Tform_analysis::Report(QChar separator) const {
   const NetworkAnalysis& a = analysis_;
   line({QStringLiteral("Узел начала"), IntToStr(a.start)});
   line({QStringLiteral("Узел конца"), IntToStr(a.end)});
-  line({QStringLiteral("Путей"), IntToStr(a.path_count)});
+  line({QStringLiteral("Путей"), QString::number(a.path_count)});
   line({QStringLiteral("Элементов"), IntToStr(a.item_count)});
   line({QStringLiteral("Узлов"), IntToStr(a.node_count)});
   line({QStringLiteral("Связей"), IntToStr(a.link_count)});
@@ -54,6 +54,15 @@ QString Tform_analysis::Report(QChar separator) const {
   } else {
     line({QStringLiteral("Моделирование"), QStringLiteral("нет расчёта для этой сети")});
   }
+
+  QStringList chosen;
+  for (int n = 0; n < kNodeCount; ++n)
+    if ((terminals_.terminals >> n) & 1) chosen << IntToStr(n);
+  line({QStringLiteral("Терминалы"), chosen.join(QLatin1Char(' '))});
+  line({QStringLiteral("Время t*"), Full(terminals_.at)});
+  line({QStringLiteral("Вероятность, что все терминалы достижимы в момент t*"),
+        Full(terminals_.r_at)});
+  line({QStringLiteral("Среднее время до отсечения первого терминала"), Full(terminals_.mttf)});
 
   text += QLatin1Char('\n');
   line({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/convert.h"
 #include "platform/events.h"
@@ -41,8 +42,7 @@ TButton* Button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 QString ItemName(const FailureItem& item) {
-  if (item.kind == kNodeItem) return QStringLiteral("узел %1").arg(item.node);
-  return QStringLiteral("связь %1-%2").arg(item.node).arg(item.node2);
+  return ElementName(item);
 }
 
 Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
@@ -52,8 +52,16 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   SetPosition(TPosition::poDesktopCenter);
   resize(1000, 700);
 
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
+  auto* root = new QWidget(this);
+  setCentralWidget(root);
+  auto* root_layout = new QVBoxLayout(root);
+  analysis_tabs = new QTabWidget(root);
+  analysis_tabs->setObjectName(QStringLiteral("analysis_tabs"));
+  analysis_tabs->setAccessibleName(QStringLiteral("Разделы анализа"));
+  root_layout->addWidget(analysis_tabs, 1);
+  auto* central = new QWidget(analysis_tabs);
+  analysis_tabs->addTab(central, QStringLiteral("Два узла"));
+  analysis_tabs->addTab(TerminalsPage(), QStringLiteral("Терминалы"));
   auto* layout = new QVBoxLayout(central);
 
   auto* figures = new QFormLayout;
@@ -98,14 +106,14 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   layout->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnCopy = Button(central, "btnCopy", QStringLiteral("Копировать"));
-  btnSave = Button(central, "btnSave", QStringLiteral("Сохранить…"));
-  btn_close = Button(central, "btn_close", QStringLiteral("Закрыть"));
+  btnCopy = Button(root, "btnCopy", QStringLiteral("Копировать"));
+  btnSave = Button(root, "btnSave", QStringLiteral("Сохранить…"));
+  btn_close = Button(root, "btn_close", QStringLiteral("Закрыть"));
   buttons->addWidget(btnCopy);
   buttons->addWidget(btnSave);
   buttons->addStretch(1);
   buttons->addWidget(btn_close);
-  layout->addLayout(buttons);
+  root_layout->addLayout(buttons);
 
   Bind(btnCopy, &QPushButton::clicked, this, &Tform_analysis::btnCopyClick);
   Bind(btnSave, &QPushButton::clicked, this, &Tform_analysis::btnSaveClick);
@@ -133,14 +141,24 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                             .arg(a.link_count));
   const QString never = QStringLiteral(" (есть путь, все элементы которого не отказывают)");
   text_exact_mttf->setText(Number(a.mttf) + (std::isinf(a.mttf) ? never : QString()));
-  text_exact_mttf_repair->setText(
-      QStringLiteral("%1 (интенсивность восстановления %2)")
-          .arg(Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString()),
-               FloatToStr(a.repair_speed)));
+  // Infinite with a finite mean without restoration: beyond the doubles.
+  const QString repair =
+      std::isinf(a.mttf_repair) && std::isfinite(a.mttf)
+          ? QStringLiteral("слишком велико, чтобы показать (больше %1)")
+                .arg(FloatToStr(std::numeric_limits<double>::max()))
+          : Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString());
+  text_exact_mttf_repair->setText(QStringLiteral("%1 (интенсивность восстановления %2)")
+                                      .arg(repair, FloatToStr(a.repair_speed)));
   text_paths_mttf->setText(Number(a.paths_mttf));
 
   text_mc_note->clear();
-  if (!has_run_) {
+  if (a.run_refuses) {
+    text_mc_tc->setText(
+        QStringLiteral("моделирование не принимает сети такого размера (не более %1 путей и %2 "
+                       "элементов)")
+            .arg(kMaxPaths)
+            .arg(kMaxFailureItems));
+  } else if (!has_run_) {
     text_mc_tc->setText(QStringLiteral("нет расчёта для этой сети, узлов и интенсивностей"));
   } else {
     const double hw = run_.interval.half_width;
@@ -159,9 +177,23 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
                          "(Кроме того, примерно один расчёт из двадцати выходит за 95 % "
                          "интервал случайно.)"));
   }
+  if (a.item_count == 0)
+    text_mc_note->setText(
+        QStringLiteral("Между узлами нет ни одного пути: сеть не работает с "
+                       "самого начала, вероятность 0 и среднее время 0."));
   text_mc_note->setVisible(!text_mc_note->text().isEmpty());
   FillChart();
   FillTable();
+  if (std::isfinite(a.mttf) && a.mttf > 0) edit_terminal_time->setText(FloatToStr(a.mttf));
+  // An element the pair does not use may still refuse the terminals' figures: the
+  // tab says so, the pair's figures stand.
+  try {
+    SetTerminals(static_cast<NodeSet>((1u << a.start) | (1u << a.end)));
+  } catch (const ECalculationCancelled&) {
+    throw;
+  } catch (const Exception& error) {
+    text_terminal_r->setText(error.Message());
+  }
 }
 
 void Tform_analysis::FillChart() {

@@ -307,14 +307,17 @@ TEST(AnalyseNetworkTest, ExtendedNetworkFigures) {
     EXPECT_LE(out.exact[k], out.independent[k] + 1e-15) << k;  // independence overstates
 }
 
-TEST(AnalyseNetworkTest, RefusesWhatARunRefuses) {
+TEST(AnalyseNetworkTest, RefusesANegativeIntensityAndAnalysesWhatARunRefuses) {
   AnalysisInput input = ExtendedInput();
   input.rates[4] = -1e-5;
   NetworkAnalysis out;
   EXPECT_THROW(AnalyseNetwork(input, {}, out), ENegativeRate);
+  input.rates[4] = 1e-5;
   for (int r = 0; r < kNodeCount; ++r)
     for (int c = 0; c < kNodeCount; ++c) input.matrix[r][c] = r != c;
-  EXPECT_THROW(AnalyseNetwork(input, {}, out), ETooManyPaths);
+  AnalyseNetwork(input, {}, out);
+  EXPECT_TRUE(out.run_refuses);
+  EXPECT_GT(out.mttf, 0.0);
 }
 
 TEST(AnalyseNetworkTest, IntensitiesBeyondTheTimeScaleAreAnOverflow) {

@@ -460,4 +460,89 @@ TEST_F(AnalysisWindowTest, LeavesTheMainWindowsResultsAndChartAlone) {
   EXPECT_TRUE(connectivity == topology_extended);
 }
 
+// Networks the run refuses: the complete graph (109,601 paths, 55 elements) gets every
+// exact figure and no box, and the run's line says why there is no run.
+TEST_F(AnalysisWindowTest, TheCompleteGraphGetsItsFiguresWithoutABox) {
+  for (auto& row : connectivity) row.fill(1);
+  std::vector<CapturedBox> boxes;
+  QString summary;
+  QString mc;
+  QString mttf;
+  int rows = 0;
+  const bool opened = WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); },
+                                 [&](Tform_analysis& w) {
+                                   summary = w.text_summary->text();
+                                   mc = w.text_mc_tc->text();
+                                   mttf = w.text_exact_mttf->text();
+                                   rows = w.ImportanceTable->rowCount();
+                                 });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(summary.contains(QStringLiteral("путей 109601, элементов 55")))
+      << summary.toStdString();
+  EXPECT_EQ(mc, QStringLiteral("моделирование не принимает сети такого размера (не более 144 путей "
+                               "и 45 элементов)"));
+  EXPECT_GT(StrToFloat(mttf), 1 / (node_rates[0] + node_rates[8] + link_rate));
+  EXPECT_EQ(rows, 55);
+}
+
+// No walk from the start to the end: zeroes and a plain sentence, no box.
+TEST_F(AnalysisWindowTest, NoWalkShowsZeroesAndSaysWhy) {
+  connectivity = ConnMatrix{};
+  connectivity[0][1] = connectivity[1][0] = 1;
+  std::vector<CapturedBox> boxes;
+  QString mttf;
+  QString note;
+  EXPECT_TRUE(WithWindow([&] { boxes = CaptureBoxes([&] { PressCtrlE(); }); },
+                         [&](Tform_analysis& w) {
+                           mttf = w.text_exact_mttf->text();
+                           note = w.text_mc_note->text();
+                         }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(mttf, "0");
+  EXPECT_TRUE(note.startsWith(QStringLiteral("Между узлами нет ни одного пути")))
+      << note.toStdString();
+}
+
+// The terminals tab: the start always in the set, the two buttons for the usual sets,
+// a box checked by a click; the figures those of the calculation.
+TEST_F(AnalysisWindowTest, TheTerminalsTabFollowsItsCheckBoxes) {
+  UseExtended();
+  AnalysisInput input;
+  input.matrix = topology_extended;
+  std::copy(std::begin(node_rates), std::end(node_rates), input.rates);
+  input.link_rate = link_rate;
+  input.end = 8;
+  auto expected = [&](NodeSet terminals, double at) {
+    TerminalAnalysis out;
+    AnalyseTerminals(input, terminals, at, {}, out);
+    return out;
+  };
+  EXPECT_TRUE(
+      WithWindow([&] { PressCtrlE(); },
+                 [&](Tform_analysis& w) {
+                   w.analysis_tabs->setCurrentIndex(1);
+                   EXPECT_EQ(w.analysis_tabs->tabText(1), "Терминалы");
+                   EXPECT_TRUE(w.terminal[0]->isChecked());
+                   EXPECT_FALSE(w.terminal[0]->isEnabled());
+                   EXPECT_TRUE(w.terminal[8]->isChecked());
+                   EXPECT_FALSE(w.terminal[3]->isChecked());
+                   const double at = StrToFloat(w.edit_terminal_time->text());
+                   EXPECT_EQ(w.text_terminal_r->text(), FloatToStr(expected(0x101, at).r_at));
+
+                   QTest::mouseClick(w.btn_terminals_all, Qt::LeftButton);
+                   const TerminalAnalysis all = expected(0x3FF, at);
+                   EXPECT_EQ(w.text_terminal_r->text(), FloatToStr(all.r_at));
+                   EXPECT_EQ(w.text_terminal_mttf->text(), FloatToStr(all.mttf));
+                   EXPECT_LT(all.mttf, expected(0x101, at).mttf);  // more to reach, sooner cut off
+
+                   QTest::mouseClick(w.btn_terminals_ends, Qt::LeftButton);
+                   QTest::mouseClick(w.terminal[3], Qt::LeftButton, {},
+                                     QPoint(5, w.terminal[3]->height() / 2));
+                   EXPECT_TRUE(w.terminal[3]->isChecked());
+                   EXPECT_EQ(w.text_terminal_mttf->text(), FloatToStr(expected(0x109, at).mttf));
+                   EXPECT_EQ(w.chart_terminals->graphCount(), 1);
+                 }));
+}
+
 }  // namespace

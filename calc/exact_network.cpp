@@ -1,0 +1,294 @@
+#include "calc/exact_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calc/quadrature.h"  // its Kronrod rule
+#include "platform/errors.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr int kBatch = ReachDiagram::kBatch;
+// Beyond this many mean lives an element is as good as failed (e^-50) ...
+constexpr double kFailed = 50;
+// ... and below this fraction of one it is a polynomial on a panel of any length.
+constexpr double kYoung = 1e-3;
+
+}  // namespace
+
+ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going)
+    : d_(diagram), keep_going_(keep_going), k_(diagram.element_count()) {
+  for (int e = 0; e < k_; ++e) {
+    rates_[e] = d_.elements()[e].rate;
+    sum_ += rates_[e];
+  }
+}
+
+void ExactNetwork::Weights(double t, double* up, double* down) const {
+  for (int e = 0; e < k_; ++e) {
+    up[e] = std::exp(-rates_[e] * t);
+    down[e] = -std::expm1(-rates_[e] * t);
+  }
+}
+
+double ExactNetwork::R(double t) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  Weights(t, up, down);
+  return d_.Probability(up, down);
+}
+
+bool ExactNetwork::Connects() const {
+  double up[kMaxElements];
+  double down[kMaxElements] = {};
+  std::fill_n(up, k_, 1.0);
+  return d_.Probability(up, down) > 0;
+}
+
+bool ExactNetwork::NeverFails(int perfect) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  for (int e = 0; e < k_; ++e) {
+    up[e] = rates_[e] == 0 || e == perfect ? 1 : 0;
+    down[e] = 1 - up[e];
+  }
+  return d_.Probability(up, down) > 0;
+}
+
+// The least sum of intensities over the elements of a walk to each node to reach, the
+// largest of these: R decays at least as fast.
+double ExactNetwork::Slowest(int perfect) const {
+  const NetworkElements& net = d_.network();
+  auto rate = [&](int e) { return e >= 0 && e != perfect ? rates_[e] : 0.0; };
+  double cost[kNodeCount];
+  std::fill(std::begin(cost), std::end(cost), kInfinity);
+  const int s = d_.start();
+  if (net.node_element[s] < 0) return 0;
+  cost[s] = rate(net.node_element[s]);
+  for (int round = 0; round < kNodeCount; ++round) {
+    for (int u = 0; u < kNodeCount; ++u) {
+      for (int v = 0; v < kNodeCount; ++v) {
+        const int step = net.step[u][v];
+        if (step == kNoStep || !std::isfinite(cost[u])) continue;
+        cost[v] = std::min(cost[v], cost[u] + rate(step) + rate(net.node_element[v]));
+      }
+    }
+  }
+  double slowest = 0;
+  for (int x = 0; x < kNodeCount; ++x)
+    if ((d_.need() >> x) & 1) slowest = std::max(slowest, cost[x]);
+  return slowest;
+}
+
+// A fixed rule for the integrals over [0, ∞) (fixed, so that an inner integral is a
+// smooth function of the outer variable): 15-point Kronrod on the two halves of every
+// panel [0, h], [h, 2h], [2h, 4h], ..., h the mean time to the first failure of any
+// element, up to `last`. Where every intensity is either spent (50 mean lives) or young
+// (a thousandth of one) over a stretch, R is a polynomial there: one panel spans it, so
+// the rule's length does not grow with the spread of the intensities.
+std::vector<std::pair<double, double>> ExactNetwork::Rule(double last) const {
+  const double first = sum_ > 0 ? 1 / sum_ : 1;
+  // Intensities so small or so large that the time scale leaves the doubles.
+  if (!(first > 0 && std::isfinite(first) && std::isfinite(last))) throw EOverflow();
+  auto next = [&](double a) {
+    double young = kInfinity;
+    for (int e = 0; e < k_; ++e)
+      if (rates_[e] > 0 && rates_[e] * a < kFailed) young = std::min(young, kYoung / rates_[e]);
+    return std::isfinite(young) && young > 2 * a ? young : 2 * a;
+  };
+  std::vector<std::pair<double, double>> rule;
+  constexpr int kParts = 2;
+  for (double a = 0, b = first; a < last; a = b, b = next(b)) {
+    const double width = (b - a) / kParts;
+    for (int part = 0; part < kParts; ++part) {
+      const double c = a + (part + 0.5) * width;
+      const double h = 0.5 * width;
+      for (int j = 0; j < 15; ++j) {
+        const int k = j < 8 ? j : 14 - j;
+        const double x = j < 8 ? -quadrature::kKronrodNodes[k] : quadrature::kKronrodNodes[k];
+        rule.push_back({c + h * x, h * quadrature::kKronrodWeights[k]});
+      }
+    }
+  }
+  return rule;
+}
+
+double ExactNetwork::Mttf() const {
+  if (!Connects()) return 0;
+  if (NeverFails(-1)) return kInfinity;
+  ProgressTicker ticker(keep_going_, 4);
+  const std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
+  const int n = static_cast<int>(rule.size());
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double r[kBatch];
+  double sum = 0;
+  for (int j = 0; j < n; j += kBatch) {
+    ticker.Tick();
+    for (int e = 0; e < k_; ++e) {
+      for (int b = 0; b < kBatch; ++b) {
+        const double t = j + b < n ? rule[j + b].first : 0;
+        up[e][b] = std::exp(-rates_[e] * t);
+        down[e][b] = -std::expm1(-rates_[e] * t);
+      }
+    }
+    d_.ProbabilityBatch(up, down, r);
+    for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
+  }
+  return sum;
+}
+
+void ExactNetwork::PerfectMttf(double* out) const {
+  if (!Connects()) {
+    std::fill_n(out, k_, 0.0);
+    return;
+  }
+  double last = 0;
+  bool finite[kMaxElements];
+  for (int e = 0; e < k_; ++e) {
+    finite[e] = !NeverFails(e);
+    out[e] = finite[e] ? 0 : kInfinity;
+    if (finite[e]) last = std::max(last, 46 / Slowest(e));
+  }
+  if (last == 0) return;
+  ProgressTicker ticker(keep_going_, 4);
+  double up[kMaxElements];
+  double down[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  for (const auto& [t, w] : Rule(last)) {
+    ticker.Tick();
+    Weights(t, up, down);
+    d_.Conditioned(up, down, if_up, if_down);
+    for (int e = 0; e < k_; ++e)
+      if (finite[e]) out[e] += w * if_up[e];
+  }
+}
+
+void ExactNetwork::Importance(double t, double* out) const {
+  double up[kMaxElements];
+  double down[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  Weights(t, up, down);
+  d_.Conditioned(up, down, if_up, if_down);
+  for (int e = 0; e < k_; ++e) out[e] = if_up[e] - if_down[e];
+}
+
+namespace {
+
+// The inner integral ∫₀^∞ Q(t, s) ds = Σ_F P(state F at t) / Λ_F over the states F up
+// at t, Λ_F between the slowest way's intensity and the sum of all. On s = e^y every
+// e^(-Λs) is the same bump shifted by ln Λ, so the trapezoid rule of step 1/4 in y
+// weighs each of them to 1e-16 relative, whatever Λ in the range; below Λ_max s = 1e-5
+// the points are summed in closed form from Q(t, 0) and its slope -E[Λ; up].
+struct SincRule {
+  std::vector<double> s;
+  std::vector<double> w;
+  double constant = 0;  // Σ h e^y over the points below, times Q(t, 0)
+  double slope = 0;     // Σ h e^2y over them / e^y₀, times e^y₀ · the slope
+  double below = 0;     // e^y₀, y₀ the highest point summed in closed form
+};
+
+SincRule MakeSincRule(double low, double high) {
+  constexpr double kStep = 0.25;
+  SincRule rule;
+  const double first = std::log(1e-5 / high);
+  const double last = std::log(40 / low);
+  for (double y = first; y <= last + kStep; y += kStep) {
+    rule.s.push_back(std::exp(y));
+    rule.w.push_back(kStep * std::exp(y));
+  }
+  const double below = first - kStep;
+  rule.constant = kStep * std::exp(below) / -std::expm1(-kStep);
+  rule.below = std::exp(below);
+  rule.slope = kStep * rule.below / -std::expm1(-2 * kStep);
+  return rule;
+}
+
+}  // namespace
+
+double ExactNetwork::MttfWithRestoration(double mu) const {
+  const double off = Mttf();
+  if (off == 0 || std::isinf(off) || mu == 0) return off;
+  ProgressTicker ticker(keep_going_, 4);
+  const double slowest = Slowest(-1);
+  const std::vector<std::pair<double, double>> outer = Rule(46 / slowest);
+  std::vector<std::pair<double, double>> inner;
+  const SincRule sinc = MakeSincRule(slowest, sum_);
+  const bool use_sinc = sinc.s.size() < outer.size();
+  if (use_sinc) {
+    for (std::size_t j = 0; j < sinc.s.size(); ++j) inner.push_back({sinc.s[j], sinc.w[j]});
+  } else {
+    inner = outer;
+  }
+  while (inner.size() % kBatch != 0) inner.push_back({0, 0});  // weightless padding
+  const int n = static_cast<int>(inner.size());
+  const int k = k_;
+  // e^(-λᵢ s) at every inner point, once.
+  std::vector<double> decay(static_cast<std::size_t>(n) * k);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < k; ++i) decay[j * k + i] = std::exp(-rates_[i] * inner[j].first);
+
+  // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to
+  // 1: it is weighed as the probability with up and down in proportion, times the
+  // product of the sums.
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double scale[kBatch];
+  double q[kBatch];
+  double at_t[kMaxElements];
+  double failed_by_t[kMaxElements];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  double waiting = 0;  // μ ∫∫ Q
+  for (const auto& [t, weight] : outer) {
+    Weights(t, at_t, failed_by_t);
+    double sum = 0;
+    if (use_sinc) {
+      // Q(t, 0) = R(t); its slope in s is -Σ λᵢ P(up at t, i up).
+      const double r = d_.Conditioned(at_t, failed_by_t, if_up, if_down);
+      double slope = 0;
+      for (int i = 0; i < k; ++i) slope -= rates_[i] * at_t[i] * if_up[i];
+      sum = sinc.constant * r + sinc.slope * (sinc.below * slope);
+    }
+    for (int js = 0; js < n; js += kBatch) {
+      ticker.Tick();
+      for (int b = 0; b < kBatch; ++b) scale[b] = 1;
+      for (int i = 0; i < k; ++i) {
+        const double* at_s = &decay[js * k + i];
+        for (int b = 0; b < kBatch; ++b) {
+          const double u = at_t[i] * at_s[b * k];
+          const double total = u + failed_by_t[i];
+          const double inverse = total > 0 ? 1 / total : 0;
+          scale[b] *= total;
+          up[i][b] = u * inverse;
+          down[i][b] = total > 0 ? failed_by_t[i] * inverse : 1;
+        }
+      }
+      d_.ProbabilityBatch(up, down, q);
+      for (int b = 0; b < kBatch; ++b) sum += inner[js + b].second * scale[b] * q[b];
+    }
+    waiting += mu * weight * sum;  // μ first: the product may not fit a double
+  }
+  return off + waiting;
+}
+
+double ExactNetwork::CurveEnd(double level) const {
+  if (!Connects()) return 1;
+  double slowest = 0;
+  for (int e = 0; e < k_; ++e)
+    if (rates_[e] > 0 && (slowest == 0 || rates_[e] < slowest)) slowest = rates_[e];
+  if (sum_ == 0) return 1;
+  double high = 1 / sum_;
+  for (int k = 0; k < 200 && R(high) >= level; ++k) high *= 2;
+  if (R(high) >= level) return 10 / slowest;
+  double low = 0;
+  for (int k = 0; k < 60; ++k) {
+    const double mid = 0.5 * (low + high);
+    (R(mid) >= level ? low : high) = mid;
+  }
+  return 1.25 * high;
+}

@@ -1,0 +1,48 @@
+// Exact figures of a network from its engine, each element failing independently with
+// an exponential lifetime: R(t), the mean time to failure without and with the run's
+// restoration rule, each element's importance and the mean with an element that never
+// fails. The means are integrals of R by a fixed Gauss-Kronrod rule.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "calc/reach_diagram.h"
+
+class ExactNetwork {
+ public:
+  ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going);
+
+  double R(double t) const;
+  // ∫₀^∞ R: 0 when the network never connects, +∞ when some walk never fails.
+  double Mttf() const;
+  // Per element: Mttf() when that element never fails.
+  void PerfectMttf(double* out) const;
+  // Per element: Birnbaum importance R(t | up) - R(t | down).
+  void Importance(double t, double* out) const;
+  // The mean time to failure when a failure step fails nothing if a restoration time of
+  // intensity mu is the shorter: Mttf() + mu · ∫₀^∞∫₀^∞ Q(t, s) ds dt, Q(t, s) the
+  // probability that the network is up at t and no element fails in (t, t + s].
+  double MttfWithRestoration(double mu) const;
+
+  // A time beyond which R stays below `level`, or a span of the slowest elements when
+  // R never gets there: where the curves end.
+  double CurveEnd(double level) const;
+
+  // The decay rate of the slowest way to connect: a time scale for the curves.
+  double SlowestRate() const { return Slowest(-1); }
+  double RateSum() const { return sum_; }
+
+ private:
+  bool Connects() const;
+  bool NeverFails(int perfect) const;
+  double Slowest(int perfect) const;
+  std::vector<std::pair<double, double>> Rule(double last) const;  // points, weights
+  void Weights(double t, double* up, double* down) const;
+
+  const ReachDiagram& d_;
+  const KeepGoing& keep_going_;
+  int k_ = 0;
+  double rates_[kMaxElements] = {};
+  double sum_ = 0;
+};
