@@ -39,6 +39,7 @@ NetworkFile TForm1::CurrentNetworkFile() {
     for (int c = 0; c < kNodeCount; ++c) file.connectivity[r][c] = connectivity[r][c];
   for (int i = 0; i < kNodeCount; ++i) file.node_intensities[i] = node_rates[i];
   file.link_intensity = link_rate;
+  file.repair = repair_intensities;
   return file;
 }
 
@@ -47,6 +48,9 @@ void TForm1::ApplyNetworkFile(const NetworkFile& file) {
     for (int c = 0; c < kNodeCount; ++c) connectivity[r][c] = file.connectivity[r][c];
   for (int i = 0; i < kNodeCount; ++i) node_rates[i] = file.node_intensities[i];
   link_rate = file.link_intensity;
+  const double repair_all = repair_intensities.all;  // a field, not part of the file
+  repair_intensities = file.repair;
+  repair_intensities.all = repair_all;
   NotifyNetworkChanged();
   if (TabSheet2->isVisible()) TabSheet2Show(TabSheet2);  // texts typed there are replaced
 
