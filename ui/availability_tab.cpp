@@ -53,8 +53,11 @@ QString HoursMinutes(double hours) {
     whole += 1;
     minutes = 0;
   }
-  if (whole == 0 && minutes < 1) return QStringLiteral("%1 мин").arg(FloatToStrF(minutes, TFloatFormat::ffGeneral, 3, 0));
-  return QStringLiteral("%1 ч %2 мин").arg(FloatToStrF(whole, TFloatFormat::ffFixed, 18, 0)).arg(std::lround(minutes));
+  if (whole == 0 && minutes < 1)
+    return QStringLiteral("%1 мин").arg(FloatToStrF(minutes, TFloatFormat::ffGeneral, 3, 0));
+  return QStringLiteral("%1 ч %2 мин")
+      .arg(FloatToStrF(whole, TFloatFormat::ffFixed, 18, 0))
+      .arg(std::lround(minutes));
 }
 
 TStaticText* Field(QWidget* parent, const char* name, const QString& accessible) {
@@ -109,14 +112,16 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Интенсивность восстановления всех элементов:"), this));
-  edit_repair_all = Edit(this, "edit_repair_all", QStringLiteral("Интенсивность восстановления всех элементов"),
-                         FloatToStr(repair_intensities.all));
+  edit_repair_all =
+      Edit(this, "edit_repair_all", QStringLiteral("Интенсивность восстановления всех элементов"),
+           FloatToStr(repair_intensities.all));
   top->addWidget(edit_repair_all);
   top->addWidget(new QLabel(QStringLiteral("Единица времени:"), this));
   combo_time_unit = new QComboBox(this);
   combo_time_unit->setObjectName(QStringLiteral("combo_time_unit"));
   combo_time_unit->setAccessibleName(QStringLiteral("Единица времени"));
-  combo_time_unit->addItems({QStringLiteral("часы"), QStringLiteral("сутки"), QStringLiteral("годы")});
+  combo_time_unit->addItems(
+      {QStringLiteral("часы"), QStringLiteral("сутки"), QStringLiteral("годы")});
   top->addWidget(combo_time_unit);
   top->addStretch(1);
   layout->addLayout(top);
@@ -124,10 +129,12 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
   auto* figures = new QFormLayout;
   text_availability = Field(this, "text_availability", QStringLiteral("Готовность"));
   text_downtime = Field(this, "text_downtime", QStringLiteral("Простой за год"));
-  text_failure_frequency = Field(this, "text_failure_frequency", QStringLiteral("Частота отказов связи"));
+  text_failure_frequency =
+      Field(this, "text_failure_frequency", QStringLiteral("Частота отказов связи"));
   text_availability_simulation =
       Field(this, "text_availability_simulation", QStringLiteral("Моделирование готовности"));
-  figures->addRow(QStringLiteral("Готовность связи %1 → %2:").arg(start_).arg(end_), text_availability);
+  figures->addRow(QStringLiteral("Готовность связи %1 → %2:").arg(start_).arg(end_),
+                  text_availability);
   figures->addRow(QStringLiteral("Ожидаемый простой за год:"), text_downtime);
   figures->addRow(QStringLiteral("Частота отказов связи:"), text_failure_frequency);
   figures->addRow(QStringLiteral("Моделирование, A ± 95 %:"), text_availability_simulation);
@@ -135,11 +142,12 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
 
   auto* simulate = new QHBoxLayout;
   simulate->addWidget(new QLabel(QStringLiteral("Горизонт, средних наработок элемента:"), this));
-  edit_availability_horizon =
-      Edit(this, "edit_availability_horizon", QStringLiteral("Горизонт моделирования"), IntToStr(100));
+  edit_availability_horizon = Edit(this, "edit_availability_horizon",
+                                   QStringLiteral("Горизонт моделирования"), IntToStr(100));
   simulate->addWidget(edit_availability_horizon);
   simulate->addWidget(new QLabel(QStringLiteral("Реплик:"), this));
-  edit_availability_runs = Edit(this, "edit_availability_runs", QStringLiteral("Число реплик"), IntToStr(200));
+  edit_availability_runs =
+      Edit(this, "edit_availability_runs", QStringLiteral("Число реплик"), IntToStr(200));
   simulate->addWidget(edit_availability_runs);
   btnSimulateAvailability = Button(this, "btnSimulateAvailability", QStringLiteral("Моделировать"));
   simulate->addWidget(btnSimulateAvailability);
@@ -163,7 +171,8 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
        QStringLiteral("Снижение неготовности, если элемент не отказывает")});
   repair_table->verticalHeader()->setVisible(false);
   repair_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  repair_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+  repair_table->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
   splitter->addWidget(chart_availability);
   splitter->addWidget(repair_table);
@@ -172,10 +181,14 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
 
   Bind(edit_repair_all, &QLineEdit::editingFinished, this, &AvailabilityTab::edit_repair_allExit);
   Bind(repair_table, &QTableWidget::itemChanged, this, &AvailabilityTab::repair_tableEdited);
-  Bind(combo_time_unit, &QComboBox::currentIndexChanged, this, &AvailabilityTab::combo_time_unitChange);
-  Bind(btnSimulateAvailability, &QPushButton::clicked, this, &AvailabilityTab::btnSimulateAvailabilityClick);
-  Bind(btnCopyAvailability, &QPushButton::clicked, this, &AvailabilityTab::btnCopyAvailabilityClick);
-  Bind(btnSaveAvailability, &QPushButton::clicked, this, &AvailabilityTab::btnSaveAvailabilityClick);
+  Bind(combo_time_unit, &QComboBox::currentIndexChanged, this,
+       &AvailabilityTab::combo_time_unitChange);
+  Bind(btnSimulateAvailability, &QPushButton::clicked, this,
+       &AvailabilityTab::btnSimulateAvailabilityClick);
+  Bind(btnCopyAvailability, &QPushButton::clicked, this,
+       &AvailabilityTab::btnCopyAvailabilityClick);
+  Bind(btnSaveAvailability, &QPushButton::clicked, this,
+       &AvailabilityTab::btnSaveAvailabilityClick);
   Recalculate();
 }
 
@@ -228,26 +241,30 @@ void AvailabilityTab::FillTable() {
 
 void AvailabilityTab::FillTexts() {
   const AvailabilityFigures& f = figures_;
-  QString availability = QStringLiteral("A = %1, 1 − A = %2").arg(FloatToStr(f.availability), FloatToStr(f.unavailability));
+  QString availability = QStringLiteral("A = %1, 1 − A = %2")
+                             .arg(FloatToStr(f.availability), FloatToStr(f.unavailability));
   if (f.availability == 0) {
     QStringList names;
     for (int e : f.stranding) names << ElementName(diagram_.elements()[e]);
     availability += names.isEmpty()
                         ? QStringLiteral(": связи нет никогда")
-                        : QStringLiteral(": связи нет — без восстановления (μ = 0) навсегда отказывает %1, "
-                                         "без которого связи нет")
+                        : QStringLiteral(
+                              ": связи нет — без восстановления (μ = 0) навсегда отказывает %1, "
+                              "без которого связи нет")
                               .arg(names.join(QStringLiteral(", ")));
   }
   text_availability->setText(availability);
   const int unit = std::max(0, combo_time_unit->currentIndex());
   const double per_year = kUnitsPerYear[unit];
-  text_downtime->setText(QStringLiteral("%1 (отказов связи за год: %2)")
-                             .arg(HoursMinutes(f.unavailability * 8766), Shown(f.frequency * per_year)));
+  text_downtime->setText(
+      QStringLiteral("%1 (отказов связи за год: %2)")
+          .arg(HoursMinutes(f.unavailability * 8766), Shown(f.frequency * per_year)));
   const QString unit_name = QString::fromUtf8(kUnitNames[unit]);
-  text_failure_frequency->setText(
-      QStringLiteral("ω = %1 1/%2; средняя наработка связи A/ω = %3 %2; средний простой (1 − A)/ω = %4 %2 (%5)")
-          .arg(Shown(f.frequency), unit_name, Shown(f.mean_up),
-               Shown(f.mean_down), HoursMinutes(f.mean_down * 8766 / per_year)));
+  text_failure_frequency->setText(QStringLiteral("ω = %1 1/%2; средняя наработка связи A/ω = %3 "
+                                                 "%2; средний простой (1 − A)/ω = %4 %2 (%5)")
+                                      .arg(Shown(f.frequency), unit_name, Shown(f.mean_up),
+                                           Shown(f.mean_down),
+                                           HoursMinutes(f.mean_down * 8766 / per_year)));
 }
 
 void AvailabilityTab::FillChart() {
@@ -269,13 +286,15 @@ void AvailabilityTab::FillChart() {
     QCPGraph* run = chart->addGraph();
     run->setName(QStringLiteral("A(t), моделирование"));
     run->setPen(QPen(QColor(0, 150, 60), 1.5));
-    run->setData(t, QVector<double>(simulation_.probe_up.begin(), simulation_.probe_up.end()), true);
+    run->setData(t, QVector<double>(simulation_.probe_up.begin(), simulation_.probe_up.end()),
+                 true);
   }
   chart->rescaleAxes();
-  const double low = std::min(*std::min_element(figures_.point.begin(), figures_.point.end()),
-                              has_simulation_ && !simulation_.probe_up.empty()
-                                  ? *std::min_element(simulation_.probe_up.begin(), simulation_.probe_up.end())
-                                  : 1.0);
+  const double low =
+      std::min(*std::min_element(figures_.point.begin(), figures_.point.end()),
+               has_simulation_ && !simulation_.probe_up.empty()
+                   ? *std::min_element(simulation_.probe_up.begin(), simulation_.probe_up.end())
+                   : 1.0);
   chart->yAxis->setRange(std::max(0.0, low - (1 - low) * 0.1 - 1e-9), 1 + (1 - low) * 0.05 + 1e-9);
   chart->replot();
 }
@@ -360,7 +379,8 @@ QString AvailabilityTab::Report(QChar separator) const {
   const AvailabilityFigures& f = figures_;
   line({QStringLiteral("Узел начала"), IntToStr(start_)});
   line({QStringLiteral("Узел конца"), IntToStr(end_)});
-  line({QStringLiteral("Интенсивность восстановления всех элементов"), Full(repair_intensities.all)});
+  line({QStringLiteral("Интенсивность восстановления всех элементов"),
+        Full(repair_intensities.all)});
   line({QStringLiteral("Готовность A"), Full(f.availability)});
   line({QStringLiteral("Неготовность 1 − A"), Full(f.unavailability)});
   line({QStringLiteral("Единица времени"), combo_time_unit->currentText()});
@@ -424,7 +444,8 @@ void AvailabilityTab::btnSaveAvailabilityClick(TObject*) {
 }
 
 void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input) {
-  window.analysis_tabs->addTab(new AvailabilityTab(input, window.analysis_tabs), QStringLiteral("Готовность"));
+  window.analysis_tabs->addTab(new AvailabilityTab(input, window.analysis_tabs),
+                               QStringLiteral("Готовность"));
 }
 
 void AskRepairIntensity(QWidget* parent, int node, int node2) {
@@ -433,7 +454,8 @@ void AskRepairIntensity(QWidget* parent, int node, int node2) {
   dialog.setObjectName(QStringLiteral("dialog_repair_intensity"));
   dialog.setWindowTitle(QStringLiteral("Интенсивность восстановления"));
   dialog.setLabelText(QStringLiteral("Интенсивность восстановления (%1):").arg(name));
-  dialog.setTextValue(FloatToStr(node2 < 0 ? repair_intensities.Node(node) : repair_intensities.Link(node, node2)));
+  dialog.setTextValue(
+      FloatToStr(node2 < 0 ? repair_intensities.Node(node) : repair_intensities.Link(node, node2)));
   if (dialog.exec() != QDialog::Accepted) return;
   const double mu = CheckedRepair(dialog.textValue(), name);
   if (node2 < 0)

@@ -119,10 +119,12 @@ TEST_F(AvailabilityTabTest, BadRepairIsRefusedNamingTheElementAndChangesNothing)
     const char* typed;
     const char* box;
   };
-  for (const Bad& bad : {Bad{"-1", "Интенсивность восстановления элемента «узел 1» должна быть "
-                                  "конечным числом не меньше 0."},
+  for (const Bad& bad : {Bad{"-1",
+                             "Интенсивность восстановления элемента «узел 1» должна быть "
+                             "конечным числом не меньше 0."},
                          Bad{"abc", "'abc' is not a valid floating point value."}}) {
-    const auto boxes = CaptureBoxes([&] { TypeRepair(Row("узел 1"), QString::fromUtf8(bad.typed)); });
+    const auto boxes =
+        CaptureBoxes([&] { TypeRepair(Row("узел 1"), QString::fromUtf8(bad.typed)); });
     ASSERT_EQ(boxes.size(), 1u) << bad.typed;
     EXPECT_EQ(boxes[0].text, QString::fromUtf8(bad.box));
     EXPECT_FALSE(repair_intensities.node_set[1]);
@@ -168,7 +170,10 @@ TEST_F(AvailabilityTabTest, SimulationShowsItsIntervalBesideTheExactValue) {
   // A changed intensity drops the simulation of the old one.
   TypeField(tab.edit_repair_all, "0.003");
   EXPECT_TRUE(tab.text_availability_simulation->text().startsWith("нет"));
-  const auto boxes = CaptureBoxes([&] { TypeField(tab.edit_availability_runs, "1"); QTest::mouseClick(tab.btnSimulateAvailability, Qt::LeftButton); });
+  const auto boxes = CaptureBoxes([&] {
+    TypeField(tab.edit_availability_runs, "1");
+    QTest::mouseClick(tab.btnSimulateAvailability, Qt::LeftButton);
+  });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Число реплик должно быть от 2 до 1000000.");
 }
@@ -184,7 +189,8 @@ TEST_F(AvailabilityTabTest, CopyAndSaveGiveEveryFigure) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString csv = dir.filePath("готовность.csv");
-  FileDialogRun run = AnswerFileDialog(csv, [&] { QTest::mouseClick(tab.btnSaveAvailability, Qt::LeftButton); });
+  FileDialogRun run =
+      AnswerFileDialog(csv, [&] { QTest::mouseClick(tab.btnSaveAvailability, Qt::LeftButton); });
   EXPECT_TRUE(run.boxes.empty());
   QFile file(csv);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
