@@ -416,6 +416,19 @@ double ReachDiagram::Probability(const double* up, const double* down) const {
   return b[root_];
 }
 
+double ReachDiagram::Failure(const double* up, const double* down) const {
+  double* b = backward_.data();
+  b[0] = 1;
+  b[1] = 0;
+  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
+    const double u = up[level_element_[k]];
+    const double d = down[level_element_[k]];
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
+      b[n] = u * b[high_[n]] + d * b[low_[n]];
+  }
+  return b[root_];
+}
+
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
                                  double* if_down) const {
   const double r = Probability(up, down);

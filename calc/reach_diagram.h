@@ -9,6 +9,7 @@
 //                           ElementName(d.elements()[i]) gives "узел 3", "связь 2-1"
 //   d.Probability(up, down) up[i], down[i] = 1 - up[i] for element i (both given so
 //                           that neither is formed by a difference); no allocation
+//   d.Failure(up, down)     the probability that it does not connect, not by a difference
 //   d.Conditioned(up, down, if_up, if_down)
 //                           one pass: the probability and, for every element i, the
 //                           probability with i forced up (if_up[i]) and forced down
@@ -52,6 +53,9 @@ class ReachDiagram {
 
   double Probability(const double* up, const double* down) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
+  // The probability that it does not connect, summed over its own terms so that a
+  // small one keeps its digits (not 1 - Probability).
+  double Failure(const double* up, const double* down) const;
   void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                         double* out) const;
 

@@ -146,6 +146,35 @@ void ReadParameters(const QJsonObject& root, const NetworkFileLimits& limits,
   ReadOptionalParameters(object, name, out);
 }
 
+// Absent: no element has its own intensity.
+void ReadRepairs(const QJsonObject& root, RepairIntensities& out) {
+  const QString name = QStringLiteral("repair_intensities");
+  if (!root.contains(name)) return;
+  const QJsonObject object = Object(root.value(name), name);
+  for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+    const QString where = name + QLatin1Char('.') + it.key();
+    int node = 0, node2 = 0;
+    if (!ParseRepairName(it.key(), node, node2))
+      Fail(where, QStringLiteral("ожидается \"узел N\" или \"связь N-M\""));
+    const double mu = Finite(it.value(), where);
+    if (mu < 0) Fail(where, QStringLiteral("ожидается число не меньше 0"));
+    if (node2 < 0)
+      out.SetNode(node, mu);
+    else
+      out.SetLink(node, node2, mu);
+  }
+}
+
+QJsonObject RepairsObject(const RepairIntensities& r) {
+  QJsonObject object;
+  for (int j = 0; j < kNodeCount; ++j) {
+    if (r.node_set[j]) object.insert(RepairNodeName(j), r.node[j]);
+    for (int k = 0; k < j; ++k)
+      if (r.link_set[j][k]) object.insert(RepairLinkName(j, k), r.link[j][k]);
+  }
+  return object;
+}
+
 QJsonArray ToArray(const double (&values)[kNodeCount]) {
   QJsonArray array;
   for (const double value : values) array.append(value);
@@ -170,12 +199,14 @@ QByteArray WriteNetworkFile(const NetworkFile& file) {
                          {QStringLiteral("restoration_intensity"), p.restoration_intensity}};
   if (p.seed) parameters.insert(QStringLiteral("seed"), static_cast<double>(*p.seed));
   parameters.insert(QStringLiteral("element_choice"), ElementChoiceKey(p.element_choice));
-  const QJsonObject root{{QStringLiteral("format"), kFormat},
-                         {QStringLiteral("version"), kVersion},
-                         {QStringLiteral("connectivity"), matrix},
-                         {QStringLiteral("node_intensities"), ToArray(file.node_intensities)},
-                         {QStringLiteral("link_intensity"), file.link_intensity},
-                         {QStringLiteral("parameters"), parameters}};
+  QJsonObject root{{QStringLiteral("format"), kFormat},
+                   {QStringLiteral("version"), kVersion},
+                   {QStringLiteral("connectivity"), matrix},
+                   {QStringLiteral("node_intensities"), ToArray(file.node_intensities)},
+                   {QStringLiteral("link_intensity"), file.link_intensity},
+                   {QStringLiteral("parameters"), parameters}};
+  if (file.repair.AnySet())
+    root.insert(QStringLiteral("repair_intensities"), RepairsObject(file.repair));
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -187,6 +218,7 @@ QString ReadNetworkFile(const QByteArray& bytes, const NetworkFileLimits& limits
     NetworkFile file;
     ReadTables(root, file);
     ReadParameters(root, limits, file.parameters);
+    ReadRepairs(root, file.repair);
     out = file;
     return QString();
   } catch (const Problem& problem) {

@@ -10,6 +10,7 @@
 
 #include "calc/element_choice.h"
 #include "model/network.h"
+#include "model/repair_intensities.h"
 
 // Files larger than this are refused before they are parsed.
 constexpr qint64 kMaxNetworkFileBytes = 1024 * 1024;
@@ -32,6 +33,10 @@ struct NetworkFile {
   double node_intensities[kNodeCount] = {};
   double link_intensity = 0;
   NetworkParameters parameters;
+  // Optional key "repair_intensities": an object from element name ("узел 3",
+  // "связь 2-1") to a finite number ≥ 0, written only when some element has its own;
+  // `all` is not part of the file.
+  RepairIntensities repair;
 };
 
 // The ranges a file's counts must lie in: those the parameter fields accept.

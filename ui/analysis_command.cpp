@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
+#include "ui/availability_tab.h"
 
 void TForm1::action_exact_analysisClick(TObject*) {
   AnalysisInput input;
@@ -39,6 +40,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
   }
   Tform_analysis window(this);
   window.SetInput(input);
+  AddAvailabilityTab(window, input);
   window.ShowAnalysis(analysis, same ? &run : nullptr);
   window.ShowModal();
 }

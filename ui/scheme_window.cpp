@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/mfUnit.h"
 #include "model/network_events.h"
@@ -15,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/events.h"
 #include "platform/file_dialog.h"
+#include "ui/availability_tab.h"
 #include "ui/network_store.h"
 #include "ui/scheme_accessible.h"
 #include "ui/scheme_image.h"
@@ -222,7 +224,9 @@ void Tform_scheme::NodeMenu(int node, QPoint global_pos) {
   QAction* end = menu.addAction(QStringLiteral("&Конечный узел"));
   menu.addSeparator();
   QAction* rate = menu.addAction(QStringLiteral("&Интенсивность отказа…"));
+  QAction* repair = menu.addAction(QStringLiteral("Интенсивность восстановления…"));
   QAction* chosen = menu.exec(global_pos);
+  if (chosen == repair) AskRepairIntensity(this, node, -1);
   if (chosen == start)
     StoreFieldText(edit_jstart_, IntToStr(node), QStringLiteral("начальный узел %1").arg(node));
   if (chosen == end)
@@ -247,7 +251,13 @@ void Tform_scheme::LinkMenu(int a, int b, QPoint global_pos) {
     remove = menu.addAction(QStringLiteral("&Убрать связь"));
   else
     menu.addAction(QStringLiteral("Щелчок её не меняет: правка в «Таблицах»"))->setEnabled(false);
-  if (menu.exec(global_pos) == remove && remove) LinkClick(a, b);
+  // A link is an element of the availability analysis when its entry below the diagonal is 1.
+  QAction* repair = connectivity[std::max(a, b)][std::min(a, b)] == 1
+                        ? menu.addAction(QStringLiteral("Интенсивность восстановления…"))
+                        : nullptr;
+  QAction* chosen = menu.exec(global_pos);
+  if (chosen == repair && repair) AskRepairIntensity(this, a, b);
+  if (chosen == remove && remove) LinkClick(a, b);
 }
 
 void Tform_scheme::NodeRateClick(int node) {

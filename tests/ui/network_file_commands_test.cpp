@@ -16,6 +16,7 @@
 
 #include "app/mfUnit.h"
 #include "model/network_events.h"
+#include "model/repair_intensities.h"
 #include "platform/error_box.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
@@ -146,6 +147,29 @@ TEST_F(NetworkFileCommandsTest, SavedNetworkOpensBitForBitWithItsParameters) {
 // The parameters are written as the read transfer converts them: the restoration
 // intensity clamped, a hexadecimal count as its value; the tables as stored, not as
 // typed.
+// The repair intensities of single elements go into the file and come back from it; a
+// file without them leaves no element with its own; the common value stays.
+TEST_F(NetworkFileCommandsTest, RepairIntensitiesOfElementsTravelWithTheFile) {
+  const RepairIntensities saved = repair_intensities;
+  repair_intensities = RepairIntensities();
+  const QString plain = Path("plain.json");
+  EXPECT_TRUE(Save(plain).boxes.empty());
+  repair_intensities.SetNode(3, 0.25);
+  repair_intensities.SetLink(2, 1, 0);
+  repair_intensities.all = 0.004;
+  const QString with = Path("with.json");
+  EXPECT_TRUE(Save(with).boxes.empty());
+  EXPECT_TRUE(Open(plain).boxes.empty());
+  EXPECT_FALSE(repair_intensities.AnySet());
+  EXPECT_EQ(repair_intensities.all, 0.004);
+  EXPECT_TRUE(Open(with).boxes.empty());
+  EXPECT_EQ(repair_intensities.Node(3), 0.25);
+  EXPECT_TRUE(repair_intensities.link_set[2][1]);
+  EXPECT_EQ(repair_intensities.Link(1, 2), 0);
+  EXPECT_EQ(repair_intensities.Node(4), 0.004);
+  repair_intensities = saved;
+}
+
 TEST_F(NetworkFileCommandsTest, SavesParametersConvertedAndTablesAsStored) {
   TypeFields("3", "8", "0x10", "20", "0.5");
   form.PageControl1->setCurrentIndex(1);

@@ -30,6 +30,7 @@
 #include "app/mfUnit.h"
 #include "model/network_events.h"
 #include "model/network_links.h"
+#include "model/repair_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/events.h"
@@ -359,15 +360,18 @@ TEST_F(SchemeWindowTest, LinkContextMenuSaysWhatThePairHolds) {
   NotifyNetworkChanged();
   using Entries = std::vector<std::pair<QString, bool>>;
   const QString untouched = "Щелчок её не меняет: правка в «Таблицах»";
+  const QString repair = "Интенсивность восстановления…";  // [j][k] = 1 below the diagonal
   EXPECT_EQ(LinkMenu(scheme, 2, 8),
             (Entries{{"Связь 2–8: [2][8] = 2, [8][2] = 1 (не 0 и не 1: не проходится)", false},
-                     {untouched, false}}));
+                     {untouched, false},
+                     {repair, true}}));
   EXPECT_EQ(LinkMenu(scheme, 0, 5),
             (Entries{{"Связь 0–5: [0][5] = 1, [5][0] = 0 (односторонняя 0 → 5)", false},
                      {untouched, false}}));
   EXPECT_EQ(LinkMenu(scheme, 0, 1),
             (Entries{{"Связь 0–1: [0][1] = 1, [1][0] = 1 (двусторонняя)", false},
-                     {"&Убрать связь", true}}));
+                     {"&Убрать связь", true},
+                     {repair, true}}));
   EXPECT_EQ(connectivity[2][8], 2);
   EXPECT_EQ(connectivity[0][1], 1) << "closing the menu changes nothing";
 
@@ -615,6 +619,55 @@ TEST_P(SchemeRateTest, NodeIntensityThroughTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Separators, SchemeRateTest, testing::ValuesIn(kRateCases),
                          [](const auto& info) { return info.param.name; });
+
+// "Интенсивность восстановления…" of a node's and a link's menu: typed in its dialog and
+// stored for the availability analysis; a negative one refused naming the element.
+TEST_F(SchemeWindowTest, RepairIntensityOfANodeAndALinkThroughTheMenu) {
+  const RepairIntensities saved = repair_intensities;
+  repair_intensities = RepairIntensities();
+  Tform_scheme* scheme = OpenScheme();
+  ASSERT_NE(scheme, nullptr);
+  auto answer = [](const char* typed, QString& label) {
+    return [typed, &label] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "dialog_repair_intensity") return false;
+      label = box->labelText();
+      auto* edit = box->findChild<QLineEdit*>();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromUtf8(typed));
+      QTest::keyClick(edit, Qt::Key_Return);
+      return true;
+    };
+  };
+  const QString entry = "Интенсивность восстановления…";
+  QString label;
+  {
+    Answer dialog(answer("0.25", label));
+    EXPECT_TRUE(CaptureBoxes([&] { ChooseFromNodeMenu(scheme, 3, entry); }).empty());
+    ASSERT_TRUE(dialog.Done());
+  }
+  EXPECT_EQ(label, "Интенсивность восстановления (узел 3):");
+  EXPECT_EQ(repair_intensities.Node(3), 0.25);
+  {
+    Answer dialog(answer("0", label));
+    ChooseFromMenu(scheme, scheme->scheme_view->LinkPoint(0, 1), entry);
+    ASSERT_TRUE(dialog.Done());
+  }
+  EXPECT_EQ(label, "Интенсивность восстановления (связь 1-0):");
+  EXPECT_TRUE(repair_intensities.link_set[1][0]);
+  EXPECT_EQ(repair_intensities.Link(0, 1), 0);
+  {
+    Answer dialog(answer("-1", label));
+    const auto boxes = CaptureBoxes([&] { ChooseFromNodeMenu(scheme, 4, entry); });
+    ASSERT_TRUE(dialog.Done());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Интенсивность восстановления элемента «узел 4» должна быть "
+              "конечным числом не меньше 0.");
+    EXPECT_FALSE(repair_intensities.node_set[4]);
+  }
+  repair_intensities = saved;
+}
 
 TEST_F(SchemeWindowTest, EveryNodeAndLinkHasAnAccessibleName) {
   QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
