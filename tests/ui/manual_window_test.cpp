@@ -105,6 +105,7 @@ TEST_F(ManualWindowTest, ContentsListEveryChapterAndLeadToIt) {
   EXPECT_EQ(chapters,
             (QStringList{"Что считает программа", "Параметры расчёта", "Результаты и график",
                          "Таблицы сети", "Восстановление", "Точный расчёт", "Окна программы",
+                         "Отмена изменений", "Повторяемые расчёты", "Отчёт и печать",
                          "Файл сети и сохранение", "Клавиатура"}));
   QTreeWidgetItem* keys = contents->topLevelItem(contents->topLevelItemCount() - 1);
   const QRect row = contents->visualItemRect(keys);
