@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "calc/calculation.h"
 #include "calc/parameter_text.h"
 #include "calc/repair_speed.h"
+#include "calc/terminal_analysis.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "model/network_file_load.h"
@@ -148,6 +150,27 @@ class SweepProgress {
   QElapsedTimer clock_;
 };
 
+// "0,3,5": the terminal nodes; the start is added as the analysis window adds it.
+NodeSet TerminalsOf(const QString& text) {
+  NodeSet set = 0;
+  for (const QString& word : text.split(QLatin1Char(','))) {
+    bool ok = false;
+    const int node = word.trimmed().toInt(&ok);
+    if (!ok || node < 0 || node >= kNodeCount)
+      throw UsageError{
+          QStringLiteral("--terminals %1: ожидаются номера узлов 0-9 через запятую").arg(text)};
+    set |= NodeSet(1u << node);
+  }
+  return set;
+}
+
+// t* as the terminals tab takes it: the given time, else the pair's exact mean as its
+// field shows it (where finite and positive), else 1000.
+double TerminalTime(const Options& o, const NetworkAnalysis& pair) {
+  if (o.time) return StrToFloat(*o.time);
+  return std::isfinite(pair.mttf) && pair.mttf > 0 ? StrToFloat(FloatToStr(pair.mttf)) : 1000;
+}
+
 QByteArray Sweep(const Options& o, RunSettings base) {
   std::vector<std::vector<double>> grids;
   std::size_t total = 1;
@@ -205,7 +228,13 @@ int Execute(const Options& o) {
     } else if (o.command == QLatin1String("analyse")) {
       NetworkAnalysis analysis;
       AnalyseNetwork(AnalysisOf(settings), {}, analysis);
-      bytes = FormatAnalysis(analysis, o.format);
+      std::optional<TerminalAnalysis> terminals;
+      if (o.terminals) {
+        const NodeSet chosen = TerminalsOf(*o.terminals) | NodeSet(1u << settings.parameters.start);
+        AnalyseTerminals(AnalysisOf(settings), chosen, TerminalTime(o, analysis), {},
+                         terminals.emplace());
+      }
+      bytes = FormatAnalysis(analysis, terminals ? &*terminals : nullptr, o.format);
     } else {
       bytes = Sweep(o, settings);
     }

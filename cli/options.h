@@ -30,6 +30,8 @@ struct Options {
   QString network;
   // Texts as typed, converted as the window converts its fields.
   std::optional<QString> trials, intervals, start, end, restoration_intensity, seed;
+  // analyse: the terminals as typed ("0,3,5") and the time t* of their figures.
+  std::optional<QString> terminals, time;
   std::optional<bool> restoration;
   std::optional<bool> extended;
   std::optional<ElementChoice> choice;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -104,9 +105,10 @@ QByteArray FormatRun(const RunSettings& s, const RunResult& r, OutputFormat form
   return out.toUtf8();
 }
 
-QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
+QByteArray FormatAnalysis(const NetworkAnalysis& a, const TerminalAnalysis* terminals,
+                          OutputFormat format) {
   // JSON key, the name the analysis window's copy gives, the text it shows.
-  const QStringList figures[] = {
+  std::vector<QStringList> figures = {
       {QStringLiteral("start"), QStringLiteral("Узел начала"), QString::number(a.start)},
       {QStringLiteral("end"), QStringLiteral("Узел конца"), QString::number(a.end)},
       {QStringLiteral("paths"), QStringLiteral("Путей"), QString::number(a.path_count)},
@@ -121,6 +123,21 @@ QByteArray FormatAnalysis(const NetworkAnalysis& a, OutputFormat format) {
        QStringLiteral("Точное среднее время без отказов с восстановлением"), Shown(a.mttf_repair)},
       {QStringLiteral("paths_mttf"), QStringLiteral("Среднее время по независимым путям"),
        Shown(a.paths_mttf)}};
+  if (terminals) {
+    QStringList chosen;
+    for (int n = 0; n < kNodeCount; ++n)
+      if ((terminals->terminals >> n) & 1) chosen << QString::number(n);
+    figures.push_back(
+        {QStringLiteral("terminals"), QStringLiteral("Терминалы"), chosen.join(QLatin1Char(' '))});
+    figures.push_back(
+        {QStringLiteral("terminals_time"), QStringLiteral("Время t*"), Shown(terminals->at)});
+    figures.push_back({QStringLiteral("terminals_r"),
+                       QStringLiteral("Вероятность, что все терминалы достижимы в момент t*"),
+                       Shown(terminals->r_at)});
+    figures.push_back({QStringLiteral("terminals_mttf"),
+                       QStringLiteral("Среднее время до отсечения первого терминала"),
+                       Shown(terminals->mttf)});
+  }
   if (format == OutputFormat::kJson) {
     QJsonObject root;
     for (const QStringList& f : figures) root.insert(f[0], f[2]);

@@ -6,11 +6,14 @@
 #include <QString>
 
 #include "calc/network_analysis.h"
+#include "calc/terminal_analysis.h"
 #include "cli/options.h"
 #include "cli/run_command.h"
 
 QByteArray FormatRun(const RunSettings& settings, const RunResult& result, OutputFormat format);
-QByteArray FormatAnalysis(const NetworkAnalysis& analysis, OutputFormat format);
+// `terminals`: the figures of the chosen terminals, or null.
+QByteArray FormatAnalysis(const NetworkAnalysis& analysis, const TerminalAnalysis* terminals,
+                          OutputFormat format);
 
 // A sweep's point: the values varied, as written, and the run's results.
 struct SweepPoint {

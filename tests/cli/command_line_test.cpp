@@ -7,11 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "app/mfUnit.h"
 #include "model/network_file.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
@@ -152,9 +154,9 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
   form.OpenNetwork(path);
   QStringList shown;
   QStringList table;
-  QTimer::singleShot(50, [&] {
+  Answer read([&] {
     auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-    ASSERT_NE(window, nullptr);
+    if (!window || !window->isVisible()) return false;
     shown << window->text_exact_mttf->text() << window->text_exact_mttf_repair->text()
           << window->text_paths_mttf->text();
     for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
@@ -163,6 +165,7 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
       table << cells.join('\t');
     }
     window->Close();
+    return true;
   });
   form.action_exact_analysis->trigger();
   ASSERT_EQ(shown.size(), 3);
@@ -184,6 +187,45 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
       QStringLiteral("Элемент\tИнтенсивность\tЗначимость\tСреднее время без отказов элемента")));
   ASSERT_GT(header, 0);
   EXPECT_EQ(lines.mid(header + 1, table.size()), table);
+}
+
+// --terminals gives the terminals tab's figures for the same set (the start added) at
+// the same t*: the pair's exact mean, as the tab proposes it.
+TEST_P(CommandLineTest, AnalyseTerminalsGivesTheTerminalsTabsFigures) {
+  const WindowCase& c = GetParam();
+  const QString path = WriteNetwork(c);
+  TForm1 form{nullptr};
+  form.OpenNetwork(path);
+  QString r;
+  QString mttf;
+  Answer read([&] {
+    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
+    if (!window || !window->isVisible()) return false;
+    window->analysis_tabs->setCurrentIndex(1);
+    QTest::mouseClick(window->btn_terminals_ends, Qt::LeftButton);
+    for (const int node : {3, 5})
+      if (node != c.start && node != c.end)
+        QTest::mouseClick(window->terminal[node], Qt::LeftButton, {},
+                          QPoint(5, window->terminal[node]->height() / 2));
+    r = window->text_terminal_r->text();
+    mttf = window->text_terminal_mttf->text();
+    window->Close();
+    return true;
+  });
+  form.action_exact_analysis->trigger();
+  ASSERT_FALSE(r.isEmpty());
+
+  const Outcome analyse = Velmarin(
+      {"analyse", path, "--terminals", QStringLiteral("%1,3,5").arg(c.end), "--format", "csv"});
+  ASSERT_EQ(analyse.code, 0) << analyse.err.toStdString();
+  const QStringList lines = analyse.out.split('\n');
+  const auto figure = [&](const char* name) {
+    for (const QString& line : lines)
+      if (line.section(';', 0, 0) == QString::fromUtf8(name)) return line.section(';', 1);
+    return QStringLiteral("missing");
+  };
+  EXPECT_EQ(figure("Вероятность, что все терминалы достижимы в момент t*"), r);
+  EXPECT_EQ(figure("Среднее время до отсечения первого терминала"), mttf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, CommandLineTest, ::testing::ValuesIn(kWindowCases),
@@ -218,6 +260,14 @@ const ExitCase kExitCases[] = {
      {"run", "NET", "--choice", "walk"},
      2,
      "velmarin: --choice walk: ожидается list или proportional"},
+    {"BadTerminals",
+     {"analyse", "NET", "--terminals", "3,10"},
+     2,
+     "velmarin: --terminals 3,10: ожидаются номера узлов 0-9 через запятую"},
+    {"TerminalsForRun",
+     {"run", "NET", "--terminals", "3"},
+     2,
+     "velmarin: --terminals: только для analyse"},
     {"BadVary",
      {"sweep", "NET", "--vary", "trials=1:2"},
      2,
@@ -359,17 +409,17 @@ TEST(SeedWindow, SetStateStartsTheNextRunAndABadTextGivesTheConversionBox) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   const auto answer = [&form](const char* text) {
-    QTimer::singleShot(50, [&form, text] {
+    return std::make_unique<Answer>([&form, text] {
       auto* window = form.findChild<Tform_seed*>(QStringLiteral("form_seed"));
-      ASSERT_NE(window, nullptr);
-      ASSERT_TRUE(window->isVisible());
+      if (!window || !window->isVisible()) return false;
       QTest::mouseClick(window->radio_seed_set, Qt::LeftButton);
       window->edit_seed->selectAll();
       QTest::keyClicks(window->edit_seed, QString::fromLatin1(text));
       QTest::keyClick(window->edit_seed, Qt::Key_Return);
+      return true;
     });
   };
-  answer("123456");
+  const auto first_answer = answer("123456");
   form.action_seed->trigger();
   EXPECT_EQ(random_source.state(), 123456u);
   QTest::mouseClick(form.btnModeling, Qt::LeftButton);
@@ -380,7 +430,7 @@ TEST(SeedWindow, SetStateStartsTheNextRunAndABadTextGivesTheConversionBox) {
 
   const std::uint32_t before = random_source.state();
   const std::vector<CapturedBox> boxes = CaptureBoxes([&] {
-    answer("12x");
+    const auto bad_answer = answer("12x");
     QTimer::singleShot(400, [&form] {
       if (auto* window = form.findChild<Tform_seed*>(QStringLiteral("form_seed"))) window->Close();
     });

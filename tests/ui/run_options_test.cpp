@@ -13,6 +13,7 @@
 
 #include "app/mfUnit.h"
 #include "platform/crt.h"
+#include "tests/support/answer.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
@@ -47,12 +48,13 @@ class RunOptionsTest : public ::testing::Test {
   };
   Shown Analysis() {
     Shown shown;
-    QTimer::singleShot(50, [&] {
+    Answer read([&] {
       auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-      ASSERT_NE(window, nullptr);
+      if (!window || !window->isVisible()) return false;
       shown.seed_line = window->text_mc_seed->text();
       shown.note_visible = window->text_mc_note->isVisible();
       window->Close();
+      return true;
     });
     Press(Qt::Key_E);
     return shown;
