@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
 
 #include "app/mfUnit.h"
@@ -28,4 +29,6 @@ TEST(ValgrindRun, CalculatesTheDefaults) {
   EXPECT_EQ(form.bgChart->Series(0)->Count(), 20);
   EXPECT_GE(form.bgChart->Series(1)->Count(), 100);
   EXPECT_TRUE(form.btnModeling->isEnabled());
+  // Painting may have handed work to Qt's thread pool: let it finish before the end.
+  QThreadPool::globalInstance()->waitForDone();
 }
