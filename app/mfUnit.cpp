@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "calc/repair_speed.h"
-#include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
 #include "platform/error_focus.h"
 #include "platform/events.h"
+#include "ui/network_store.h"
 
 TForm1* Form1 = nullptr;
 
@@ -30,6 +30,7 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
   SetUpChart();
   SetUpContextMenus();
   SetUpToolTips();
+  SetUpNetworkHistory();
   BindHandlers();
 
   jstart = 0;
@@ -120,6 +121,9 @@ void TForm1::CheckBox1Click(TObject*) {
 }
 
 void TForm1::CheckBox2Click(TObject*) {
-  SelectTopology(CheckBox2->Checked());
-  NotifyNetworkChanged();
+  const bool extended = CheckBox2->Checked();
+  NetworkTables after = CurrentNetworkTables();
+  after.connectivity = extended ? topology_extended : topology_base;
+  StoreNetworkTables(after, extended ? QStringLiteral("дополнительные связи")
+                                     : QStringLiteral("без дополнительных связей"));
 }

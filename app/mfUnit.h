@@ -2,10 +2,13 @@
 // steps come from the calculation core it holds.
 #pragma once
 
+#include <optional>
+
 #include "calc/calculation.h"
 #include "calc/importance_record.h"
 #include "calc/run_record.h"
 #include "model/network_file.h"
+#include "model/network_tables.h"
 #include "platform/chart.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -38,6 +41,11 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
 
+  // "&Правка": undo and redo of the changes to the network (ui/network_store.h).
+  QMenu* menu_edit = nullptr;
+  QAction* action_undo = nullptr;
+  QAction* action_redo = nullptr;
+
  signals:
   // The exact analysis has taken a new record.
   void analysisTaken();
@@ -47,6 +55,12 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void SetUpChart();
   void SetUpContextMenus();
   void SetUpToolTips();
+  void SetUpNetworkHistory();
+  // The topology check box shows a built-in matrix, without running its handler.
+  void ShowTopologyOf(const ConnMatrix& matrix);
+  // The results' tooltips say whether the run was made on the tables as they stand.
+  void MarkResultsNetwork();
+  bool ResultsFromOtherNetwork() const;
   // The read transfer's conversions and checks of the parameter fields, each value
   // stored into its reference as soon as it converts.
   void ConvertParameterFields(int& start, int& end, int& trials, int& intervals,
@@ -61,6 +75,11 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   RunRecord last_run;
   // The nodes' importance from the last exact analysis, for the scheme.
   ImportanceRecord last_analysis;
+  // The cells of the Tables tab against the stored tables.
+  class TablesView* tables_view = nullptr;
+  // The tables the results and the chart on screen were computed on.
+  std::optional<NetworkTables> results_tables;
+  QString network_file_name;  // of the last network file opened or saved
 };
 
 extern TForm1* Form1;

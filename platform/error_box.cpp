@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <exception>
 
 #include "platform/crt.h"
 #include "platform/error_focus.h"
@@ -29,9 +30,24 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
+namespace {
+
+QPointer<QWidget> box_owner;  // named by an ErrorBoxOver the last error escaped
+
+}  // namespace
+
+ErrorBoxOver::ErrorBoxOver(QWidget* window)
+    : window_(window), uncaught_(std::uncaught_exceptions()) {}
+
+ErrorBoxOver::~ErrorBoxOver() {
+  if (std::uncaught_exceptions() > uncaught_) box_owner = window_;
+}
+
 void ShowException(const Exception& error) {
+  QWidget* owner = box_owner ? box_owner.data() : QApplication::activeWindow();
+  box_owner = nullptr;
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(error.Message()),
-                  QMessageBox::Ok, QApplication::activeWindow());
+                  QMessageBox::Ok, owner);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
   FocusFailedControl();

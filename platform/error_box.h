@@ -2,9 +2,25 @@
 // it has closed, the control the error is about gets the focus (platform/error_focus.h).
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class Exception;
+
+// While one lives, an error that escapes is shown over `window` rather than over the
+// window that has the focus.
+class ErrorBoxOver {
+ public:
+  explicit ErrorBoxOver(QWidget* window);
+  ~ErrorBoxOver();
+  ErrorBoxOver(const ErrorBoxOver&) = delete;
+  ErrorBoxOver& operator=(const ErrorBoxOver&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+  int uncaught_;
+};
 
 // "velmarin" from ".../velmarin", "Velmarin" from "C:\\VELMARIN.EXE": the file name
 // without its folder and from its first full stop on, letters after the first in

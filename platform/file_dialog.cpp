@@ -1,6 +1,8 @@
 #include "platform/file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -12,9 +14,11 @@ QString FilterSuffix(const QString& filter) {
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
+QString last_folder;  // of the file chosen last, for this run of the program only
+
 QString Ask(QWidget* parent, const QString& title, const QString& filters,
             QFileDialog::AcceptMode mode, const QString& proposed_name) {
-  QFileDialog dialog(parent, title, proposed_name, filters);
+  QFileDialog dialog(parent, title, QDir(last_folder).filePath(proposed_name), filters);
   dialog.setObjectName(QStringLiteral("FileDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
@@ -27,13 +31,16 @@ QString Ask(QWidget* parent, const QString& title, const QString& filters,
         [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().constFirst();
+  const QString chosen = dialog.selectedFiles().constFirst();
+  last_folder = QFileInfo(chosen).absolutePath();
+  return chosen;
 }
 
 }  // namespace
 
-QString AskFileToOpen(QWidget* parent, const QString& title, const QString& filters) {
-  return Ask(parent, title, filters, QFileDialog::AcceptOpen, QString());
+QString AskFileToOpen(QWidget* parent, const QString& title, const QString& filters,
+                      const QString& proposed_name) {
+  return Ask(parent, title, filters, QFileDialog::AcceptOpen, proposed_name);
 }
 
 QString AskFileToSave(QWidget* parent, const QString& title, const QString& filters,

@@ -73,6 +73,20 @@ void TStringGrid::Unmark(int col, int row) {
   if (QTableWidgetItem* cell = item(row, col)) SetMarked(cell, false);
 }
 
+QString TStringGrid::CellHint(int col, int row) const {
+  const QTableWidgetItem* cell = item(row, col);
+  return cell ? cell->toolTip() : QString();
+}
+
+void TStringGrid::SetCellHint(int col, int row, const QString& text) {
+  if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount()) return;
+  QTableWidgetItem* cell = ItemAt(col, row);
+  if (cell->toolTip() == text) return;
+  writing_ = true;
+  cell->setToolTip(text);
+  writing_ = false;
+}
+
 void TStringGrid::MarkTyped(QTableWidgetItem* cell) {
   if (!writing_ && !IsFixed(cell->column(), cell->row())) SetMarked(cell, true);
 }

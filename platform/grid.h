@@ -31,6 +31,9 @@ class TStringGrid : public QTableWidget {
   // A cell typed or pasted into since the program last wrote or unmarked it.
   bool IsMarked(int col, int row) const;
   void Unmark(int col, int row);
+  // The cell's tooltip; setting it neither marks the cell nor changes its text.
+  QString CellHint(int col, int row) const;
+  void SetCellHint(int col, int row, const QString& text);
   // The selected rectangle as lines of tab-separated texts, each line ending in "\n".
   QString SelectedText() const;
   // Writes the lines of `text` (cells split at tabs, or at semicolons when it has no

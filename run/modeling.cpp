@@ -8,6 +8,7 @@
 #include "calc/path_intensities.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "platform/error_box.h"
 #include "ui/progress_window.h"
 
 namespace {
@@ -52,6 +53,7 @@ void TForm1::btnModelingClick(TObject*) {
   saved_paths = paths;
   last_run.Clear();
   {
+    const ErrorBoxOver over_main_window(this);  // "Расчёт прерван." from wherever the focus is
     ProgressWindow progress(this, ntests, run_progress);
     Simulate(jstart, jend, ntests);
   }
@@ -79,6 +81,8 @@ void TForm1::btnModelingClick(TObject*) {
 
   last_run.Take(connectivity, node_rates, link_rate, jstart, jend, exp_repair, repair_speed,
                 ntests);
+  results_tables = CurrentNetworkTables();
+  MarkResultsNetwork();
   button.Enable();
   UpdateData(0);
 }

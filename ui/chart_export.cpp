@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "app/mfUnit.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/file_dialog.h"
 
@@ -17,11 +18,13 @@ constexpr double kPngScale = 2.0;
 const QString kFilters = QStringLiteral(
     "Изображение PNG (*.png);;Документ PDF (*.pdf);;Таблица CSV (*.csv);;Все файлы (*)");
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, with the user's decimal
+// separator.
 QString ExactText(double value) {
   char buf[64];
   const auto written = std::to_chars(buf, buf + sizeof buf, value);
-  return QString::fromLatin1(buf, static_cast<qsizetype>(written.ptr - buf));
+  return QString::fromLatin1(buf, static_cast<qsizetype>(written.ptr - buf))
+      .replace(QLatin1Char('.'), DecimalSeparator);
 }
 
 [[noreturn]] void FailSave(const QString& path, const QString& why) {
@@ -33,10 +36,14 @@ QString Row(std::initializer_list<QString> cells) {
 }
 
 // Sections separated by an empty line, each under its header line; ";" between the
-// cells, numbers with "." and every digit needed to read them back exactly.
+// cells, numbers with the user's decimal separator and every digit needed to read them
+// back exactly. A run made on other tables than the stored ones says so first.
 QString ChartCsv(int jstart, int jend, int ntests, int nbars, bool exp_repair, double repair_speed,
-                 const double (&results)[5], TChart* chart) {
+                 const double (&results)[5], TChart* chart, bool other_network) {
   QString csv = Row({QStringLiteral("параметр"), QStringLiteral("значение")});
+  if (other_network)
+    csv += Row({QStringLiteral("Примечание"),
+                QStringLiteral("расчёт сделан для другой сети: таблицы изменены после него")});
   csv += Row({QStringLiteral("Начальный узел"), QString::number(jstart)});
   csv += Row({QStringLiteral("Конечный узел"), QString::number(jend)});
   csv += Row({QStringLiteral("Количество опытов"), QString::number(ntests)});
@@ -61,7 +68,8 @@ QString ChartCsv(int jstart, int jend, int ntests, int nbars, bool exp_repair, d
 }  // namespace
 
 void TForm1::action_save_chartClick(TObject*) {
-  const QString path = AskFileToSave(this, QStringLiteral("Сохранить график"), kFilters);
+  const QString path = AskFileToSave(this, QStringLiteral("Сохранить график"), kFilters,
+                                     QStringLiteral("график.png"));
   if (path.isEmpty()) return;
   const QString type = QFileInfo(path).suffix().toLower();
   bool saved = false;
@@ -72,8 +80,9 @@ void TForm1::action_save_chartClick(TObject*) {
   } else if (type == QLatin1String("csv")) {
     // The results as the window shows them.
     const double results[5] = {Tc, Tmin, Tmax, exp_repair ? Trep : 0, exp_repair ? Kr : 0};
-    const QByteArray bytes =
-        ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed, results, bgChart).toUtf8();
+    const QByteArray bytes = ChartCsv(jstart, jend, ntests, nbars, exp_repair, repair_speed,
+                                      results, bgChart, ResultsFromOtherNetwork())
+                                 .toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
       FailSave(path, file.errorString());

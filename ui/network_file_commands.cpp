@@ -1,17 +1,22 @@
 // "Открыть сеть…" and "Сохранить сеть…": the network tables and the parameter fields
 // in a network file (model/network_file.h).
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "app/mfUnit.h"
-#include "model/network_events.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "platform/file_dialog.h"
+#include "platform/question_box.h"
+#include "ui/network_store.h"
+#include "ui/tables_view.h"
 
 namespace {
 
 const QString kFilters = QStringLiteral("Сеть Velmarin (*.json);;Все файлы (*)");
+const QString kDiscardQuestion =
+    QStringLiteral("Несохранённые изменения таблиц будут потеряны. Открыть сеть?");
 
 [[noreturn]] void FailOpen(const QString& path, const QString& problem) {
   throw Exception(QStringLiteral("Не удалось открыть сеть из файла \"%1\": %2").arg(path, problem));
@@ -42,13 +47,18 @@ NetworkFile TForm1::CurrentNetworkFile() {
   return file;
 }
 
+// The tables as one undo step; the topology check box shows a built-in matrix.
 void TForm1::ApplyNetworkFile(const NetworkFile& file) {
+  NetworkTables after;
   for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < kNodeCount; ++c) connectivity[r][c] = file.connectivity[r][c];
-  for (int i = 0; i < kNodeCount; ++i) node_rates[i] = file.node_intensities[i];
-  link_rate = file.link_intensity;
-  NotifyNetworkChanged();
+    for (int c = 0; c < kNodeCount; ++c) after.connectivity[r][c] = file.connectivity[r][c];
+  for (int i = 0; i < kNodeCount; ++i) after.node_rates[i] = file.node_intensities[i];
+  after.link_rate = file.link_intensity;
+  StoreNetworkTables(after, network_file_name.isEmpty()
+                                ? QStringLiteral("открытие сети")
+                                : QStringLiteral("открытие сети «%1»").arg(network_file_name));
   if (TabSheet2->isVisible()) TabSheet2Show(TabSheet2);  // texts typed there are replaced
+  ShowTopologyOf(after.connectivity);
 
   const NetworkParameters& p = file.parameters;
   edit_jstart->setText(IntToStr(p.start));
@@ -59,23 +69,30 @@ void TForm1::ApplyNetworkFile(const NetworkFile& file) {
   CheckBox1->setChecked(p.restoration);
 }
 
+// Typed texts not yet stored would be replaced: the user is asked first.
 void TForm1::action_open_networkClick(TObject*) {
-  const QString path = AskFileToOpen(this, QStringLiteral("Открыть сеть"), kFilters);
+  if (tables_view->HasUnstoredEdits() && !AskYesNo(this, kDiscardQuestion)) return;
+  const QString path =
+      AskFileToOpen(this, QStringLiteral("Открыть сеть"), kFilters, network_file_name);
   if (path.isEmpty()) return;
   NetworkFile file;
   const QString problem =
       ReadNetworkFile(ReadLimited(path), NetworkFileLimits{kMaxTrials, kMaxBars - 1}, file);
   if (!problem.isEmpty()) FailOpen(path, problem);
+  network_file_name = QFileInfo(path).fileName();
   ApplyNetworkFile(file);
 }
 
 // Written to a temporary file that replaces the old one only when complete.
 void TForm1::action_save_networkClick(TObject*) {
   const QByteArray bytes = WriteNetworkFile(CurrentNetworkFile());
-  const QString path = AskFileToSave(this, QStringLiteral("Сохранить сеть"), kFilters);
+  const QString path =
+      AskFileToSave(this, QStringLiteral("Сохранить сеть"), kFilters,
+                    network_file_name.isEmpty() ? QStringLiteral("сеть.json") : network_file_name);
   if (path.isEmpty()) return;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw Exception(QStringLiteral("Не удалось сохранить сеть в файл \"%1\": %2")
                         .arg(path, file.errorString()));
+  network_file_name = QFileInfo(path).fileName();
 }

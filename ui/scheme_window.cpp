@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/events.h"
 #include "platform/file_dialog.h"
+#include "ui/network_store.h"
 #include "ui/scheme_accessible.h"
 #include "ui/scheme_image.h"
 
@@ -121,6 +122,7 @@ Tform_scheme::Tform_scheme(TForm1* main)
   setCentralWidget(central);
   resize(820, 480);
 
+  addActions({main->action_undo, main->action_redo});  // the network's undo works here too
   BindHandlers();
   Refresh();
   links_table->resizeColumnsToContents();
@@ -194,7 +196,9 @@ void Tform_scheme::FillLinksTable() {
 }
 
 void Tform_scheme::LinkClick(int a, int b) {
-  if (ToggleLink(connectivity, a, b)) NotifyNetworkChanged();
+  NetworkTables after = CurrentNetworkTables();
+  if (ToggleLink(after.connectivity, a, b))
+    StoreNetworkTables(after, QStringLiteral("связь %1").arg(PairName(a, b)));
 }
 
 void Tform_scheme::links_tableToggle(int row) {
@@ -219,8 +223,10 @@ void Tform_scheme::NodeMenu(int node, QPoint global_pos) {
   menu.addSeparator();
   QAction* rate = menu.addAction(QStringLiteral("&Интенсивность отказа…"));
   QAction* chosen = menu.exec(global_pos);
-  if (chosen == start) edit_jstart_->setText(IntToStr(node));
-  if (chosen == end) edit_jend_->setText(IntToStr(node));
+  if (chosen == start)
+    StoreFieldText(edit_jstart_, IntToStr(node), QStringLiteral("начальный узел %1").arg(node));
+  if (chosen == end)
+    StoreFieldText(edit_jend_, IntToStr(node), QStringLiteral("конечный узел %1").arg(node));
   if (chosen == rate) NodeRateClick(node);
 }
 
@@ -251,8 +257,9 @@ void Tform_scheme::NodeRateClick(int node) {
   dialog.setLabelText(QStringLiteral("Интенсивность отказа узла %1:").arg(node));
   dialog.setTextValue(FloatToStr(node_rates[node]));
   if (dialog.exec() != QDialog::Accepted) return;
-  node_rates[node] = StrToFloat(dialog.textValue());
-  NotifyNetworkChanged();
+  NetworkTables after = CurrentNetworkTables();
+  after.node_rates[node] = StrToFloat(dialog.textValue());
+  StoreNetworkTables(after, QStringLiteral("интенсивность узла %1").arg(node));
 }
 
 void Tform_scheme::SaveImage(const QString& file_name) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -160,6 +161,35 @@ TEST_P(CancelTest, EndsTheRunWithItsBoxAndLeavesTheWindowAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelTest, testing::ValuesIn(kCancelCases),
                          [](const auto& info) { return info.param.name; });
+
+// The box of a run cancelled while another window had the focus comes over the main
+// window.
+TEST_F(ProgressTest, CancelledRunsBoxComesOverTheMainWindow) {
+  MakeRunsLong();
+  form.action_network_scheme->trigger();
+  auto* scheme = form.findChild<QWidget*>(QStringLiteral("form_scheme"));
+  ASSERT_NE(scheme, nullptr);
+  scheme->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scheme));
+  QString text;
+  QWidget* over = nullptr;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (QProgressDialog* dialog = OpenProgressWindow()) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      over = box->parentWidget();
+      box->accept();
+    }
+  });
+  watcher.start();
+  form.btnModeling->click();  // as a shortcut would, the scheme active
+  QApplication::processEvents();
+  EXPECT_EQ(text, "Расчёт прерван.");
+  EXPECT_EQ(over, &form);
+}
 
 TEST_F(ProgressTest, AShortRunShowsNoProgressWindow) {
   bool seen = false;

@@ -1,6 +1,7 @@
 #include "tests/support/file_dialog_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -47,12 +48,16 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
       run.save_mode = dialog->acceptMode() == QFileDialog::AcceptSave;
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (name) run.proposed_name = name->text();
+      run.folder = dialog->directory().absolutePath();
       if (path.isEmpty() || !name) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
       }
       if (!filter.isEmpty()) ChooseFilter(dialog, filter);
-      // Set rather than typed: the completer's popup would take the Enter.
+      // Set rather than typed: the completer's popup would take the Enter. A file the
+      // dialog selected in its list is dropped first, as typing a name drops it.
+      if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        list->clearSelection();
       name->setText(path);
       QTest::keyClick(name, Qt::Key_Return);
       return;
@@ -65,7 +70,10 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
     }
     run.boxes.push_back(
         {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    for (QAbstractButton* button : box->buttons())  // a question is answered "Да"
+      if (!answer && box->buttonRole(button) == QMessageBox::YesRole) answer = button;
+    QTest::mouseClick(answer, Qt::LeftButton);
   });
   watcher.start();
   action();

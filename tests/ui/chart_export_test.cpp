@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/mfUnit.h"
+#include "platform/convert.h"
 #include "tests/support/context_menu.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
@@ -30,6 +31,11 @@ class ChartExportTest : public ::testing::Test {
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
+  // Every result, point and bar of the CSV file read back as the same double.
+  void ExpectCsvExact();
+  static double Number(QString cell) {
+    return cell.replace(DecimalSeparator, QLatin1Char('.')).toDouble();
+  }
   // Through the chart's context menu.
   FileDialogRun SaveChart(const QString& path) {
     return AnswerFileDialog(
@@ -75,8 +81,34 @@ TEST_F(ChartExportTest, PdfPageRendersThroughPoppler) {
   EXPECT_NEAR(top.blue(), 255, 8);
 }
 
-// Sections under header lines: parameters, results, curve points, bars.
+// Sections under header lines: parameters, results, curve points, bars; numbers with
+// the user's decimal separator.
 TEST_F(ChartExportTest, CsvHoldsParametersResultsAndEveryPointExactly) {
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    DecimalSeparator = QLatin1Char(separator);
+    ExpectCsvExact();
+  }
+  DecimalSeparator = QLatin1Char('.');
+}
+
+// A run made before the tables changed is marked in the file, in its first section.
+TEST_F(ChartExportTest, CsvNotesARunMadeOnAnotherNetwork) {
+  const QString note = "Примечание;расчёт сделан для другой сети: таблицы изменены после него";
+  auto first_section = [&] {
+    EXPECT_TRUE(SaveChart(Path("chart.csv")).boxes.empty());
+    QFile file(Path("chart.csv"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split("\n\n").value(0);
+  };
+  EXPECT_FALSE(first_section().contains(note));
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton, {}, QPoint(8, form.CheckBox2->height() / 2));
+  EXPECT_TRUE(first_section().startsWith("параметр;значение\n" + note + "\n"));
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton, {}, QPoint(8, form.CheckBox2->height() / 2));
+  EXPECT_FALSE(first_section().contains(note)) << "the tables the run was made on again";
+}
+
+void ChartExportTest::ExpectCsvExact() {
   ASSERT_TRUE(SaveChart(Path("chart.csv")).boxes.empty());
   QFile file(Path("chart.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -84,7 +116,8 @@ TEST_F(ChartExportTest, CsvHoldsParametersResultsAndEveryPointExactly) {
   ASSERT_EQ(sections.size(), 4);
   EXPECT_EQ(sections[0],
             "параметр;значение\nНачальный узел;0\nКонечный узел;8\nКоличество опытов;6000\n"
-            "Количество интервалов;20\nВосстановление;0\nИнтенсивность восстановления;0.001");
+            "Количество интервалов;20\nВосстановление;0\nИнтенсивность восстановления;0" +
+                QString(DecimalSeparator) + "001");
 
   TForm1Probe probe(form);
   const QStringList results = sections[1].split('\n');
@@ -96,7 +129,7 @@ TEST_F(ChartExportTest, CsvHoldsParametersResultsAndEveryPointExactly) {
     const QStringList cells = results[i + 1].split(';');
     ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(cells[0], names[i]);
-    EXPECT_EQ(cells[1].toDouble(), expected[i]) << names[i];
+    EXPECT_EQ(Number(cells[1]), expected[i]) << names[i];
   }
 
   const struct {
@@ -114,8 +147,8 @@ TEST_F(ChartExportTest, CsvHoldsParametersResultsAndEveryPointExactly) {
     ASSERT_EQ(lines.size(), t.series->Count());
     for (int i = 0; i < lines.size(); ++i) {
       const QStringList cells = lines[i].split(';');
-      EXPECT_EQ(cells[0].toDouble(), t.series->XValue(i)) << i;
-      EXPECT_EQ(cells[1].toDouble(), t.series->YValue(i)) << i;
+      EXPECT_EQ(Number(cells[0]), t.series->XValue(i)) << i;
+      EXPECT_EQ(Number(cells[1]), t.series->YValue(i)) << i;
       if (cells.size() == 3) {
         EXPECT_EQ(cells[2], t.series->Label(i)) << i;
       }

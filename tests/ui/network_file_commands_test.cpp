@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -16,11 +19,15 @@
 #include "app/mfUnit.h"
 #include "model/network_events.h"
 #include "platform/error_box.h"
+#include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/typing.h"
 
 namespace {
+
+const QString kDiscardQuestion =
+    QStringLiteral("Несохранённые изменения таблиц будут потеряны. Открыть сеть?");
 
 struct Tables {
   ConnMatrix matrix;
@@ -223,9 +230,138 @@ TEST_F(NetworkFileCommandsTest, OpenWhileTheTablesAreShownReplacesTheirTexts) {
   form.PageControl1->setCurrentIndex(1);
   TypeIntoCell(form.ConnectivityTable, 3, 2, "5");
   ASSERT_TRUE(form.ConnectivityTable->IsMarked(3, 2));
-  ASSERT_EQ(Open(Path("n.json")).boxes.size(), 0u);
+  const FileDialogRun run = Open(Path("n.json"));
+  ASSERT_EQ(run.boxes.size(), 1u) << "the question, answered Да";
+  EXPECT_EQ(run.boxes[0].text, kDiscardQuestion);
+  EXPECT_EQ(run.boxes[0].icon, QMessageBox::Question);
+  EXPECT_EQ(run.boxes[0].buttons, 2);
+  EXPECT_EQ(run.dialogs, 1);
+  EXPECT_TRUE(SameBits(Stored(), Unusual()));
   EXPECT_EQ(form.ConnectivityTable->Cells(3, 2), QString::number(Unusual().matrix[1][2]));
   EXPECT_FALSE(form.ConnectivityTable->IsMarked(3, 2));
+}
+
+// Values finer than the display survive tab switches and stores: the saved file stays
+// the same, and a run on them goes as on the file's values.
+TEST_F(NetworkFileCommandsTest, FineValuesSurviveTabSwitchesAndStores) {
+  auto bytes = [&](const QString& name) {
+    QFile f(Path(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  form.PageControl1->setCurrentIndex(1);
+  TypeIntoCell(form.jfrTable, 0, 1, "1e-12");
+  TypeInto(form.edit_frtie, "4e-12");
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  ASSERT_EQ(Save(Path("first.json")).boxes.size(), 0u);
+  ASSERT_TRUE(bytes("first.json").contains("1e-12"));
+  for (int round = 0; round < 3; ++round) {
+    form.PageControl1->setCurrentIndex(0);
+    form.PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    const QString again = QStringLiteral("again%1.json").arg(round);
+    ASSERT_EQ(Save(Path(again)).boxes.size(), 0u);
+    EXPECT_EQ(bytes(again), bytes("first.json")) << round;
+  }
+
+  Tables fine = saved_;
+  for (double& rate : fine.rates) rate = 1e-12;
+  Store(fine);
+  ASSERT_EQ(Save(Path("fine.json")).boxes.size(), 0u);
+  Store(saved_);
+  ASSERT_EQ(Open(Path("fine.json")).boxes.size(), 0u);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_TRUE(SameBits(Stored(), fine));
+  form.PageControl1->setCurrentIndex(0);
+  EXPECT_TRUE(CaptureBoxes([&] { QTest::mouseClick(form.btnModeling, Qt::LeftButton); }).empty());
+}
+
+// Typed texts not yet stored, on the tab showing or left: "Нет" keeps everything.
+TEST_F(NetworkFileCommandsTest, OpenAsksFirstWhileTypedTextsAreNotStored) {
+  Store(Unusual());
+  ASSERT_EQ(Save(Path("n.json")).boxes.size(), 0u);
+  Store(saved_);
+  form.PageControl1->setCurrentIndex(1);
+  EXPECT_EQ(Open(QString()).boxes.size(), 0u) << "nothing typed: no question";
+  for (const bool tab_showing : {true, false}) {
+    SCOPED_TRACE(tab_showing ? "tab showing" : "tab left");
+    form.PageControl1->setCurrentIndex(1);
+    TypeIntoCell(form.jfrTable, 4, 1, "0.5");
+    if (!tab_showing) form.PageControl1->setCurrentIndex(0);
+    changes_ = 0;
+    int dialogs = 0;  // a file dialog would be closed and counted
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        ++dialogs;
+        dialog->reject();
+      }
+    });
+    closer.start();
+    const auto boxes = CaptureBoxes([&] { form.action_open_network->trigger(); });
+    ASSERT_EQ(boxes.size(), 1u);  // closed as by Esc: "Нет"
+    EXPECT_EQ(boxes[0].text, kDiscardQuestion);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(SameBits(Stored(), saved_));
+    EXPECT_EQ(changes_, 0);
+    EXPECT_EQ(form.jfrTable->Cells(4, 1), "0.5");
+    EXPECT_TRUE(form.jfrTable->IsMarked(4, 1));
+  }
+}
+
+// A file with a built-in matrix sets the check box without its handler; any other
+// matrix leaves it.
+TEST_F(NetworkFileCommandsTest, OpenedBuiltInTopologyShowsInTheCheckBox) {
+  ConnMatrix other = topology_base;
+  other[0][9] = 1;
+  const struct {
+    const char* name;
+    ConnMatrix matrix;
+    bool checked_before;
+    bool checked_after;
+  } cases[] = {
+      {"extended, box off", topology_extended, false, true},
+      {"base, box on", topology_base, true, false},
+      {"base, box off", topology_base, false, false},
+      {"other, box on", other, true, true},
+      {"other, box off", other, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tables t = saved_;
+    t.matrix = c.matrix;
+    t.rates[2] = 0.125;  // something besides the matrix differs
+    Store(t);
+    ASSERT_EQ(Save(Path("t.json")).boxes.size(), 0u);
+    Store(saved_);
+    {
+      const QSignalBlocker quiet(form.CheckBox2);
+      form.CheckBox2->setChecked(c.checked_before);
+    }
+    changes_ = 0;
+    ASSERT_EQ(Open(Path("t.json")).boxes.size(), 0u);
+    EXPECT_EQ(form.CheckBox2->Checked(), c.checked_after);
+    EXPECT_TRUE(SameBits(Stored(), t)) << "the loaded matrix and intensities kept";
+    EXPECT_EQ(changes_, 1) << "the handler did not run";
+  }
+}
+
+// The dialogs open where the last file was chosen, with the file's name proposed.
+TEST_F(NetworkFileCommandsTest, DialogsOpenInTheLastFolderWithTheProposedName) {
+  ASSERT_TRUE(QDir().mkpath(Path("sub")));
+  const FileDialogRun first = Save(Path("sub/a.json"));
+  EXPECT_EQ(first.proposed_name, "сеть.json");
+  const FileDialogRun open = Open(QString());
+  EXPECT_EQ(open.folder, QDir(Path("sub")).absolutePath());
+  EXPECT_EQ(open.proposed_name, "a.json");
+  const FileDialogRun again = Save(QString());
+  EXPECT_EQ(again.folder, QDir(Path("sub")).absolutePath());
+  EXPECT_EQ(again.proposed_name, "a.json");
+  const FileDialogRun chart =
+      AnswerFileDialog(QString(), [&] { form.action_save_chart->trigger(); });
+  EXPECT_EQ(chart.folder, QDir(Path("sub")).absolutePath());
+  EXPECT_EQ(chart.proposed_name, "график.png");
 }
 
 // Permissions are checked with the file system user id, so that root too meets a

@@ -31,6 +31,7 @@
 #include "platform/crt.h"
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/printers.h"
@@ -41,23 +42,6 @@
 #include "ui/scheme_window.h"
 
 namespace {
-
-// Runs `step` from the event loop every few milliseconds until it returns true: it
-// answers a menu or a dialog that an action opens and waits in.
-class Answer {
- public:
-  explicit Answer(std::function<bool()> step) : step_(std::move(step)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (step_()) timer_.stop();
-    });
-    timer_.start(5);
-  }
-  bool Done() const { return !timer_.isActive(); }
-
- private:
-  std::function<bool()> step_;
-  QTimer timer_;
-};
 
 // The run's own 145-path network between 0 and 9.
 const Matrix kOneTooMany =

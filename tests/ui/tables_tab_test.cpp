@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "app/mfUnit.h"
@@ -25,6 +26,10 @@ const char* const kBuiltInRateTexts[kNodeCount] = {
 QString Localized(const QString& text) {
   QString out = text;
   return out.replace(QLatin1Char('.'), DecimalSeparator);
+}
+
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
@@ -134,34 +139,38 @@ TEST_P(TablesTabSeparatorTest, FirstShowingFillsHeadersBaseMatrixAndIntensities)
   EXPECT_EQ(form.edit_frtie->Text(), Localized("0.0000002000"));
 }
 
-// Each value is shown rounded to the digits of its format and, after "Обновить"
-// without edits, stored as shown.
-TEST_P(TablesTabSeparatorTest, UpdateWithoutEditsStoresTheValuesAsShown) {
+// Each value is shown rounded to the digits of its format; "Обновить" without edits
+// keeps every stored value bit for bit, and a cell that does not show its value
+// exactly names it in full in its tooltip.
+TEST_P(TablesTabSeparatorTest, UpdateWithoutEditsKeepsTheStoredValues) {
   const struct {
     double value;
     const char* shown;
-    double stored;
+    const char* full;  // in the tooltip; empty: shown exactly, no tooltip
   } node_cases[kNodeCount] = {
-      {6.77718e-05, "0.00006777180", 6.77718e-05},
-      {1.234567891234e-05, "0.00001234568", 1.234568e-05},
-      {4.9e-12, "0.00000000000", 0},  // below half a unit of the last decimal
-      {5.1e-12, "0.00000000001", 1e-11},
-      {-3.5e-05, "-0.00003500000", -3.5e-05},
-      {12.5, "12.50000000000", 12.5},
-      {0.123456789012345, "0.12345678900", 0.123456789},  // ten significant digits
-      {0, "0.00000000000", 0},
-      {1, "1.00000000000", 1},
-      {3.72877e-05, "0.00003728770", 3.72877e-05},
+      {6.77718e-05, "0.00006777180", ""},
+      {1.234567891234e-05, "0.00001234568", "1.234567891234E-5"},
+      {4.9e-12, "0.00000000000", "4.9E-12"},  // below half a unit of the last decimal
+      {5.1e-12, "0.00000000001", "5.1E-12"},
+      {-3.5e-05, "-0.00003500000", ""},
+      {12.5, "12.50000000000", ""},
+      {0.123456789012345, "0.12345678900", "0.123456789012345"},  // ten significant digits
+      {0, "0.00000000000", ""},
+      {1, "1.00000000000", ""},
+      {0.1 + 0.2, "0.30000000000", "0.30000000000000004"},  // 17 digits needed
   };
   const struct {
     double value;
     const char* shown;
-    double stored;
+    const char* full;
   } link_cases[] = {
-      {2e-07, "0.0000002000", 2e-07},
-      {1.23456789012e-07, "0.0000001235", 1.235e-07},
-      {4e-11, "0.0000000000", 0},
-      {123.4567890123, "123.4567890000", 123.456789},  // nine significant digits
+      {2e-07, "0.0000002000", ""},
+      {1.23456789012e-07, "0.0000001235", "1.23456789012E-7"},
+      {4e-11, "0.0000000000", "4E-11"},
+      {123.4567890123, "123.4567890000", "123.4567890123"},  // nine significant digits
+  };
+  auto hint = [](const char* full) {
+    return *full ? "Хранится значение " + Localized(full) : QString();
   };
   for (const auto& link : link_cases) {
     SCOPED_TRACE(link.shown);
@@ -169,17 +178,50 @@ TEST_P(TablesTabSeparatorTest, UpdateWithoutEditsStoresTheValuesAsShown) {
     link_rate = link.value;
     SelectTopology(true);
     ShowTables();
+    for (int n = 0; n < kNodeCount; ++n)
+      EXPECT_EQ(form.jfrTable->CellHint(n, 1), hint(node_cases[n].full)) << n;
+    EXPECT_EQ(form.edit_frtie->toolTip(), hint(link.full));
     ClickUpdate();
+    ClickUpdate();  // and again: nothing drifts
     ShowCalculations();
 
     for (int n = 0; n < kNodeCount; ++n) {
       EXPECT_EQ(form.jfrTable->Cells(n, 1), Localized(node_cases[n].shown)) << n;
-      EXPECT_EQ(node_rates[n], node_cases[n].stored) << n;
+      EXPECT_TRUE(SameBits(node_rates[n], node_cases[n].value)) << n;
     }
     EXPECT_EQ(form.edit_frtie->Text(), Localized(link.shown));
-    EXPECT_EQ(link_rate, link.stored);
+    EXPECT_TRUE(SameBits(link_rate, link.value));
     EXPECT_TRUE(SameMatrix(connectivity, topology_extended));
   }
+}
+
+// A typed text beside untouched cells is read from its text; the untouched ones keep
+// their values, also once typed texts are stored and the tab shown again many times.
+TEST_P(TablesTabSeparatorTest, OnlyTypedTextsAreReadBack) {
+  for (int n = 0; n < kNodeCount; ++n) node_rates[n] = 1e-12 * (n + 1);
+  link_rate = 4e-12;
+  ShowTables();
+  TypeIntoCell(form.jfrTable, 3, 1, Localized("0.000123456789"));
+  ClickUpdate();
+  EXPECT_EQ(node_rates[3], 0.000123456789);
+  for (int round = 0; round < 5; ++round) {
+    ClickTab(0);
+    ClickTab(1);
+    ClickUpdate();
+  }
+  for (int n = 0; n < kNodeCount; ++n)
+    if (n != 3) {
+      EXPECT_TRUE(SameBits(node_rates[n], 1e-12 * (n + 1))) << n;
+    }
+  EXPECT_EQ(node_rates[3], 0.000123456789);
+  EXPECT_TRUE(SameBits(link_rate, 4e-12));
+  EXPECT_EQ(form.jfrTable->CellHint(3, 1), "Хранится значение " + Localized("0.000123456789"));
+
+  // A cell typed back to the text it showed is typed: read from its text.
+  TypeIntoCell(form.jfrTable, 0, 1, "x");
+  TypeIntoCell(form.jfrTable, 0, 1, Localized("0.00000000000"));
+  ClickUpdate();
+  EXPECT_TRUE(SameBits(node_rates[0], 0.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, TablesTabSeparatorTest, ::testing::Values('.', ','),

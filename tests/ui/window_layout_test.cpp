@@ -125,10 +125,11 @@ TEST_F(WindowLayout, FieldsCarryTheirLabelsForScreenReaders) {
 
 TEST_F(WindowLayout, MenuHasExitAndAbout) {
   const auto menus = form.MainMenu1->actions();
-  ASSERT_EQ(menus.size(), 3);
+  ASSERT_EQ(menus.size(), 4);
   EXPECT_EQ(menus[0]->text(), "&Файл");
-  EXPECT_EQ(menus[1]->text(), "&Анализ");
-  EXPECT_EQ(menus[2]->text(), "&?");
+  EXPECT_EQ(menus[1]->text(), "&Правка");
+  EXPECT_EQ(menus[2]->text(), "&Анализ");
+  EXPECT_EQ(menus[3]->text(), "&?");
   EXPECT_EQ(form.N3->text(), "В&ыход");
   EXPECT_EQ(form.N3->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
   EXPECT_EQ(form.N4->text(), "О &программе");
