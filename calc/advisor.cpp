@@ -213,8 +213,7 @@ Ranking RankElements(const AdvisorElements& elements, AdvisorMeasure measure) {
       [&](int i) -> const Figures& { return elements.elements[i].halved; }, measure);
 }
 
-std::vector<CandidateLink> BestLinks(const AdvisorInput& input, AdvisorMeasure measure,
-                                     int count) {
+std::vector<CandidateLink> BestLinks(const AdvisorInput& input, AdvisorMeasure measure, int count) {
   const AdvisorLinks links = MeasureLinks(input);
   const Ranking ranking = RankLinks(links, measure);
   std::vector<CandidateLink> out;

@@ -75,12 +75,12 @@ constexpr double kDerivativeStep = 1e-4;
 
 struct ElementChange {
   FailureItem element = {};
-  int index = 0;          // in the engine's element list
-  Figures halved = {};    // its intensity halved
-  Figures perfect = {};   // it never fails
-  Figures slope = {};     // d measure / d its intensity: kConnectedAt exact, kMttf a
-                          // central difference of ±kDerivativeStep of the intensity
-                          // (forward from 0 for an intensity 0)
+  int index = 0;         // in the engine's element list
+  Figures halved = {};   // its intensity halved
+  Figures perfect = {};  // it never fails
+  Figures slope = {};    // d measure / d its intensity: kConnectedAt exact, kMttf a
+                         // central difference of ±kDerivativeStep of the intensity
+                         // (forward from 0 for an intensity 0)
 };
 
 struct AdvisorElements {
@@ -92,10 +92,10 @@ AdvisorElements MeasureElements(const AdvisorInput& input, const KeepGoing& keep
 
 // One row of a ranking, best first.
 struct Ranked {
-  int index = 0;      // into the list ranked
-  double value = 0;   // the measure
-  double gain = 0;    // value - today; NaN when both are infinite
-  double percent = 0; // gain / today in %; NaN when today is 0 or infinite
+  int index = 0;          // into the list ranked
+  double value = 0;       // the measure
+  double gain = 0;        // value - today; NaN when both are infinite
+  double percent = 0;     // gain / today in %; NaN when today is 0 or infinite
   bool together = false;  // pairs: the pair gains more than its two links' gains added
 };
 
@@ -112,5 +112,4 @@ Ranking RankLinkPairs(const AdvisorLinks& links, const std::vector<CandidatePair
 Ranking RankElements(const AdvisorElements& elements, AdvisorMeasure measure);
 
 // The report's view: the candidate links ranked by a measure, best first.
-std::vector<CandidateLink> BestLinks(const AdvisorInput& input, AdvisorMeasure measure,
-                                     int count);
+std::vector<CandidateLink> BestLinks(const AdvisorInput& input, AdvisorMeasure measure, int count);
