@@ -326,9 +326,9 @@ TEST_F(AdvisorTest, NotConnectedRanksTheConnectingLinksFirst) {
     EXPECT_EQ(connects, r < connecting) << link.a << "-" << link.b;
     EXPECT_TRUE(std::isnan(ranking.rows[r].percent));
     if (connects) {
-      EXPECT_LT(Relative(ranking.rows[r].value,
-                         PathOracle(input, WithLink(input.matrix, link))[kMttf]),
-                1e-12);
+      EXPECT_LT(
+          Relative(ranking.rows[r].value, PathOracle(input, WithLink(input.matrix, link))[kMttf]),
+          1e-12);
     }
   }
 }
