@@ -99,8 +99,7 @@ QStringList Texts(const QTableWidget* table, int row) {
 
 QStringList Header(const QTableWidget* table) {
   QStringList cells;
-  for (int c = 0; c < table->columnCount(); ++c)
-    cells << table->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < table->columnCount(); ++c) cells << table->horizontalHeaderItem(c)->text();
   return cells;
 }
 
@@ -151,15 +150,15 @@ TAdvisorTab::TAdvisorTab(QWidget* parent, int start, int end, double t_star)
   advisor_links =
       Table(this, "advisor_links", QStringLiteral("Добавляемые связи"),
             QStringList{QStringLiteral("Связь"), QStringLiteral("Показатель со связью")} + gain);
-  advisor_link_pairs = Table(
-      this, "advisor_link_pairs", QStringLiteral("Пары добавляемых связей"),
-      QStringList{QStringLiteral("Связи"), QStringLiteral("Показатель с двумя связями")} + gain +
-          QStringList{QStringLiteral("Примечание")});
-  advisor_elements = Table(
-      this, "advisor_elements", QStringLiteral("Улучшение элементов"),
-      {QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
-       QStringLiteral("При половинной интенсивности"), QStringLiteral("Прирост"),
-       QStringLiteral("Без отказов"), QStringLiteral("Производная по интенсивности")});
+  advisor_link_pairs =
+      Table(this, "advisor_link_pairs", QStringLiteral("Пары добавляемых связей"),
+            QStringList{QStringLiteral("Связи"), QStringLiteral("Показатель с двумя связями")} +
+                gain + QStringList{QStringLiteral("Примечание")});
+  advisor_elements =
+      Table(this, "advisor_elements", QStringLiteral("Улучшение элементов"),
+            {QStringLiteral("Элемент"), QStringLiteral("Интенсивность"),
+             QStringLiteral("При половинной интенсивности"), QStringLiteral("Прирост"),
+             QStringLiteral("Без отказов"), QStringLiteral("Производная по интенсивности")});
   auto* top = new QSplitter(Qt::Horizontal, this);
   auto section = [&](QWidget* holder, const QString& title, QTableWidget* table) {
     auto* box = new QWidget(holder);
@@ -326,9 +325,9 @@ void TAdvisorTab::btnApplyAdviceClick(TObject*) {
     add(links_.candidates[pairs_[pair].first]);
     add(links_.candidates[pairs_[pair].second]);
   }
-  StoreNetworkTables(after, (names.size() == 1 ? QStringLiteral("связь %1")
-                                               : QStringLiteral("связи %1"))
-                                .arg(names.join(QStringLiteral(", "))));
+  StoreNetworkTables(after,
+                     (names.size() == 1 ? QStringLiteral("связь %1") : QStringLiteral("связи %1"))
+                         .arg(names.join(QStringLiteral(", "))));
   emit applied();
   btnAdviseClick(btnApplyAdvice);
 }
@@ -336,7 +335,9 @@ void TAdvisorTab::btnApplyAdviceClick(TObject*) {
 QString TAdvisorTab::Report(QChar separator) const {
   const int m = static_cast<int>(Measure());
   QString text;
-  auto line = [&](const QStringList& fields) { text += fields.join(separator) + QLatin1Char('\n'); };
+  auto line = [&](const QStringList& fields) {
+    text += fields.join(separator) + QLatin1Char('\n');
+  };
   line({QStringLiteral("Для"), combo_advisor_target->currentText()});
   line({QStringLiteral("Показатель"), combo_advisor_measure->currentText()});
   line({QStringLiteral("Момент t*"), Full(input_.t_star)});
