@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/network_analysis.h"
+#include "calc/reach_diagram.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ AnalysisInput FortyFiveItems() {
   return Input(m, 0, 9, 0.001);
 }
 
+AnalysisInput Complete() {
+  ConnMatrix m;
+  for (auto& row : m) row.fill(1);
+  return Input(m, 0, 9, 0.001);
+}
+
+// The extended network with nodes 0, 1 and 8 at 1e-150, the others at 0.05 and links
+// that never fail: a spread of 148 decades.
+AnalysisInput Spread() {
+  AnalysisInput input = Input(topology_extended, 0, 8, 0.001);
+  for (int n = 0; n < kNodeCount; ++n) input.rates[n] = n == 0 || n == 1 || n == 8 ? 1e-150 : 0.05;
+  input.link_rate = 0;
+  return input;
+}
+
 void Analyse(benchmark::State& state, const AnalysisInput& input) {
   NetworkAnalysis out;
   for (auto _ : state) {
@@ -76,9 +92,40 @@ void BM_AnalyseFortyFiveItems(benchmark::State& state) {
   Analyse(state, FortyFiveItems());
 }
 
+void BM_AnalyseComplete(benchmark::State& state) {
+  Analyse(state, Complete());
+}
+void BM_AnalyseSpread(benchmark::State& state) {
+  Analyse(state, Spread());
+}
+
+// The engine alone: the diagram of the complete graph for a pair and for all ten nodes.
+void BM_BuildCompletePair(benchmark::State& state) {
+  const AnalysisInput in = Complete();
+  ReachDiagram d;
+  for (auto _ : state) {
+    d.BuildPair(in.matrix, 0, 9, in.rates, in.link_rate);
+    benchmark::DoNotOptimize(d.size());
+  }
+  state.counters["diagram"] = d.size();
+}
+void BM_BuildCompleteTerminals(benchmark::State& state) {
+  const AnalysisInput in = Complete();
+  ReachDiagram d;
+  for (auto _ : state) {
+    d.BuildTerminals(in.matrix, 0, 0x3FF, in.rates, in.link_rate);
+    benchmark::DoNotOptimize(d.size());
+  }
+  state.counters["diagram"] = d.size();
+}
+
 BENCHMARK(BM_AnalyseTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseExtended)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseFullTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseFortyFiveItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseSpread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseComplete)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BuildCompletePair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
 
 }  // namespace

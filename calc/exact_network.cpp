@@ -262,9 +262,10 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         for (int b = 0; b < kBatch; ++b) {
           const double u = at_t[i] * at_s[b * k];
           const double total = u + failed_by_t[i];
+          const double inverse = total > 0 ? 1 / total : 0;
           scale[b] *= total;
-          up[i][b] = total > 0 ? u / total : 0;
-          down[i][b] = total > 0 ? failed_by_t[i] / total : 1;
+          up[i][b] = u * inverse;
+          down[i][b] = total > 0 ? failed_by_t[i] * inverse : 1;
         }
       }
       d_.ProbabilityBatch(up, down, q);
@@ -273,4 +274,21 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
     waiting += mu * weight * sum;  // μ first: the product may not fit a double
   }
   return off + waiting;
+}
+
+double ExactNetwork::CurveEnd(double level) const {
+  if (!Connects()) return 1;
+  double slowest = 0;
+  for (int e = 0; e < k_; ++e)
+    if (rates_[e] > 0 && (slowest == 0 || rates_[e] < slowest)) slowest = rates_[e];
+  if (sum_ == 0) return 1;
+  double high = 1 / sum_;
+  for (int k = 0; k < 200 && R(high) >= level; ++k) high *= 2;
+  if (R(high) >= level) return 10 / slowest;
+  double low = 0;
+  for (int k = 0; k < 60; ++k) {
+    const double mid = 0.5 * (low + high);
+    (R(mid) >= level ? low : high) = mid;
+  }
+  return 1.25 * high;
 }

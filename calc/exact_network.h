@@ -25,6 +25,10 @@ class ExactNetwork {
   // probability that the network is up at t and no element fails in (t, t + s].
   double MttfWithRestoration(double mu) const;
 
+  // A time beyond which R stays below `level`, or a span of the slowest elements when
+  // R never gets there: where the curves end.
+  double CurveEnd(double level) const;
+
   // The decay rate of the slowest way to connect: a time scale for the curves.
   double SlowestRate() const { return Slowest(-1); }
   double RateSum() const { return sum_; }

@@ -25,24 +25,6 @@ void RefuseNegativeRates(const ReachDiagram& d, const AnalysisInput& input,
                                     std::min(first[0], first[1]), input.link_rate});
 }
 
-// A time beyond which R stays below kCurveEnd, or a span of the slowest elements when
-// R never gets there.
-double CurveEnd(const ExactNetwork& exact, const ReachDiagram& d) {
-  double slowest = 0;
-  for (const FailureItem& e : d.elements())
-    if (e.rate > 0 && (slowest == 0 || e.rate < slowest)) slowest = e.rate;
-  if (exact.RateSum() == 0) return 1;
-  double high = 1 / exact.RateSum();
-  for (int k = 0; k < 200 && exact.R(high) >= kCurveEnd; ++k) high *= 2;
-  if (exact.R(high) >= kCurveEnd) return 10 / slowest;
-  double low = 0;
-  for (int k = 0; k < 60; ++k) {
-    const double mid = 0.5 * (low + high);
-    (exact.R(mid) >= kCurveEnd ? low : high) = mid;
-  }
-  return 1.25 * high;
-}
-
 }  // namespace
 
 void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, NetworkAnalysis& out) {
@@ -92,7 +74,7 @@ void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, Net
       out.items.begin(), out.items.end(),
       [](const ItemFigures& a, const ItemFigures& b) { return a.perfect_mttf > b.perfect_mttf; });
 
-  const double end = out.mttf == 0 ? 1 : CurveEnd(exact, diagram);
+  const double end = exact.CurveEnd(kCurveEnd);
   for (int j = 0; j < kCurvePoints; ++j) {
     const double t = end * j / (kCurvePoints - 1);
     out.t.push_back(t);

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -209,6 +208,11 @@ TAdvisorTab::TAdvisorTab(QWidget* parent, int start, int end, double t_star)
   btnAdviceSave->setEnabled(false);
 }
 
+void TAdvisorTab::OfferTerminals(const QString& name, std::function<NodeSet()> terminals) {
+  terminals_ = std::move(terminals);
+  combo_advisor_target->addItem(name);
+}
+
 AdvisorMeasure TAdvisorTab::Measure() const {
   return static_cast<AdvisorMeasure>(combo_advisor_measure->currentData().toInt());
 }
@@ -226,6 +230,7 @@ void TAdvisorTab::btnAdviseClick(TObject*) {
   input.link_rate = link_rate;
   input.start = start_;
   input.end = end_;
+  if (combo_advisor_target->currentIndex() == 1) input.terminals = terminals_();
 
   AdvisorLinks links;
   std::vector<CandidatePair> pairs;
@@ -383,16 +388,13 @@ void TAdvisorTab::btnAdviceSaveClick(TObject*) {
 }
 
 TAdvisorTab* AddAdvisorTab(Tform_analysis* window, int start, int end, double t_star) {
-  auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("analysis_tabs"));
-  if (!tabs) {
-    // A window without tabs yet: its figures become the first tab.
-    tabs = new QTabWidget(window);
-    tabs->setObjectName(QStringLiteral("analysis_tabs"));
-    QWidget* figures = window->takeCentralWidget();
-    tabs->addTab(figures, QStringLiteral("Два узла"));
-    window->setCentralWidget(tabs);
-  }
-  auto* tab = new TAdvisorTab(tabs, start, end, t_star);
-  tabs->addTab(tab, QStringLiteral("Улучшение сети"));
+  auto* tab = new TAdvisorTab(window->analysis_tabs, start, end, t_star);
+  tab->OfferTerminals(QStringLiteral("Терминалы вкладки «Терминалы»"), [window, start] {
+    NodeSet terminals = NodeSet(1u << start);
+    for (int n = 0; n < kNodeCount; ++n)
+      if (window->terminal[n]->isChecked()) terminals |= NodeSet(1u << n);
+    return terminals;
+  });
+  window->analysis_tabs->addTab(tab, QStringLiteral("Улучшение сети"));
   return tab;
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
 
 #include "calc/advisor.h"
 #include "platform/forms.h"
@@ -17,6 +18,8 @@ class TAdvisorTab : public QWidget {
  public:
   // The pair start -> end of the main window's fields.
   TAdvisorTab(QWidget* parent, int start, int end, double t_star);
+  // Offers a second target: these terminals reached from the start.
+  void OfferTerminals(const QString& name, std::function<NodeSet()> terminals);
 
   // Measures the network as the tables stand now and fills the three tables.
   void btnAdviseClick(TObject* Sender);
@@ -46,6 +49,7 @@ class TAdvisorTab : public QWidget {
   void UpdateApply();
   QString Report(QChar separator) const;
 
+  std::function<NodeSet()> terminals_;
   int start_ = 0;
   int end_ = 0;
   bool measured_ = false;

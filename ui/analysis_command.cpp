@@ -39,6 +39,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.interval = ConfidenceInterval95(trial_times, last_run.ntests);
   }
   Tform_analysis window(this);
+  window.SetInput(input);
   window.ShowAnalysis(analysis, same ? &run : nullptr);
   // The advisor at t* = the mean time to failure; after it has added a link, the
   // window shows the network as stored.
@@ -52,6 +53,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
     }
     last_analysis.Take(input, analysis);
     emit analysisTaken();
+    window.SetInput(input);
     window.ShowAnalysis(analysis, nullptr);
   });
   window.ShowModal();

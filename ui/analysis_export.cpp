@@ -55,6 +55,15 @@ QString Tform_analysis::Report(QChar separator) const {
     line({QStringLiteral("Моделирование"), QStringLiteral("нет расчёта для этой сети")});
   }
 
+  QStringList chosen;
+  for (int n = 0; n < kNodeCount; ++n)
+    if ((terminals_.terminals >> n) & 1) chosen << IntToStr(n);
+  line({QStringLiteral("Терминалы"), chosen.join(QLatin1Char(' '))});
+  line({QStringLiteral("Время t*"), Full(terminals_.at)});
+  line({QStringLiteral("Вероятность, что все терминалы достижимы в момент t*"),
+        Full(terminals_.r_at)});
+  line({QStringLiteral("Среднее время до отсечения первого терминала"), Full(terminals_.mttf)});
+
   text += QLatin1Char('\n');
   line({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
         QStringLiteral("Среднее время без отказов элемента")});

@@ -41,8 +41,8 @@ bool AnalysisProgress::Poll() {
     return true;
   }
   last_update_ms_ = elapsed;
-  dialog_->setLabelText(QStringLiteral("Точный расчёт надёжности\nПрошло: %1")
-                            .arg(DurationText(elapsed / 1000)));
+  dialog_->setLabelText(
+      QStringLiteral("Точный расчёт надёжности\nПрошло: %1").arg(DurationText(elapsed / 1000)));
   QApplication::processEvents();
   return !dialog_->wasCanceled();
 }

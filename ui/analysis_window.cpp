@@ -52,8 +52,16 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   SetPosition(TPosition::poDesktopCenter);
   resize(1000, 700);
 
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
+  auto* root = new QWidget(this);
+  setCentralWidget(root);
+  auto* root_layout = new QVBoxLayout(root);
+  analysis_tabs = new QTabWidget(root);
+  analysis_tabs->setObjectName(QStringLiteral("analysis_tabs"));
+  analysis_tabs->setAccessibleName(QStringLiteral("Разделы анализа"));
+  root_layout->addWidget(analysis_tabs, 1);
+  auto* central = new QWidget(analysis_tabs);
+  analysis_tabs->addTab(central, QStringLiteral("Два узла"));
+  analysis_tabs->addTab(TerminalsPage(), QStringLiteral("Терминалы"));
   auto* layout = new QVBoxLayout(central);
 
   auto* figures = new QFormLayout;
@@ -98,14 +106,14 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   layout->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
-  btnCopy = Button(central, "btnCopy", QStringLiteral("Копировать"));
-  btnSave = Button(central, "btnSave", QStringLiteral("Сохранить…"));
-  btn_close = Button(central, "btn_close", QStringLiteral("Закрыть"));
+  btnCopy = Button(root, "btnCopy", QStringLiteral("Копировать"));
+  btnSave = Button(root, "btnSave", QStringLiteral("Сохранить…"));
+  btn_close = Button(root, "btn_close", QStringLiteral("Закрыть"));
   buttons->addWidget(btnCopy);
   buttons->addWidget(btnSave);
   buttons->addStretch(1);
   buttons->addWidget(btn_close);
-  layout->addLayout(buttons);
+  root_layout->addLayout(buttons);
 
   Bind(btnCopy, &QPushButton::clicked, this, &Tform_analysis::btnCopyClick);
   Bind(btnSave, &QPushButton::clicked, this, &Tform_analysis::btnSaveClick);
@@ -176,6 +184,16 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   text_mc_note->setVisible(!text_mc_note->text().isEmpty());
   FillChart();
   FillTable();
+  if (std::isfinite(a.mttf) && a.mttf > 0) edit_terminal_time->setText(FloatToStr(a.mttf));
+  // An element the pair does not use may still refuse the terminals' figures: the
+  // tab says so, the pair's figures stand.
+  try {
+    SetTerminals(static_cast<NodeSet>((1u << a.start) | (1u << a.end)));
+  } catch (const ECalculationCancelled&) {
+    throw;
+  } catch (const Exception& error) {
+    text_terminal_r->setText(error.Message());
+  }
 }
 
 void Tform_analysis::FillChart() {

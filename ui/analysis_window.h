@@ -2,11 +2,15 @@
 // estimate, the curves, the items' importance; copy and save them.
 #pragma once
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "calc/network_analysis.h"
 #include "calc/network_elements.h"
 #include "calc/run_record.h"
+#include "calc/terminal_analysis.h"
 #include "platform/forms.h"
 
 class QCustomPlot;
@@ -30,10 +34,15 @@ class Tform_analysis : public TForm {
 
   // Fills the window; `run` is null when there is no run for this network.
   void ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run);
+  // The network the terminals tab calculates on: its start and end are the analysis's.
+  void SetInput(const AnalysisInput& input);
 
   void btnCopyClick(TObject* Sender);
   void btnSaveClick(TObject* Sender);
   void btn_closeClick(TObject* Sender);
+  void TerminalsChange(TObject* Sender);
+  void btn_terminals_allClick(TObject* Sender);
+  void btn_terminals_endsClick(TObject* Sender);
 
   TStaticText* text_summary;
   TStaticText* text_exact_mttf;
@@ -46,17 +55,32 @@ class Tform_analysis : public TForm {
   TButton* btnCopy;
   TButton* btnSave;
   TButton* btn_close;
+  QTabWidget* analysis_tabs;
+  // The terminals tab.
+  QCheckBox* terminal[kNodeCount];  // terminal_0 ... terminal_9
+  TButton* btn_terminals_all;       // "Все узлы"
+  TButton* btn_terminals_ends;      // "Только начало и конец"
+  QLineEdit* edit_terminal_time;    // t*
+  TStaticText* text_terminal_r;
+  TStaticText* text_terminal_mttf;
+  QCustomPlot* chart_terminals;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QWidget* TerminalsPage();
+  void SetTerminals(NodeSet terminals);
+  void FillTerminals();
   void FillChart();
   void FillTable();
   // All figures as text: `separator` between fields, numbers to 17 digits.
   QString Report(QChar separator) const;
 
   NetworkAnalysis analysis_;
+  AnalysisInput input_;
+  TerminalAnalysis terminals_;
+  bool filling_ = false;  // the check boxes set by the program
   bool has_run_ = false;
   RunFigures run_;
   std::vector<double> run_times_;  // sorted

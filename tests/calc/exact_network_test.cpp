@@ -10,6 +10,7 @@
 
 #include "calc/exact_reliability.h"
 #include "calc/network_analysis.h"
+#include "calc/terminal_analysis.h"
 #include "calc/trials.h"
 #include "tests/calc/calc_fixture.h"
 
@@ -199,6 +200,40 @@ TEST(AnalyseFaults, NoWalkGivesZeroes) {
   EXPECT_EQ(out.mttf_repair, 0.0);
   EXPECT_EQ(out.item_count, 0);
   EXPECT_EQ(out.exact.front(), 0.0);
+}
+
+// Terminals: all ten nodes of a tree need every element; a cycle of perfect nodes
+// stays connected while at most one link is down; the start and the end alone are the
+// pair.
+TEST(AnalyseTerminals, ClosedFormsAndThePair) {
+  TerminalAnalysis out;
+  AnalysisInput tree = Input(topology_base, 0, 8);
+  AnalyseTerminals(tree, 0x3FF, 2000, {}, out);
+  double sum = 9 * link_rate;
+  for (double r : node_rates) sum += r;
+  EXPECT_LT(Relative(out.mttf, 1 / sum), 1e-12);
+  EXPECT_LT(Relative(out.r_at, std::exp(-sum * 2000)), 1e-12);
+  EXPECT_EQ(out.element_count, 19);
+
+  AnalysisInput cycle =
+      Input(Links({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 0}}),
+            4, 0);
+  std::fill(std::begin(cycle.rates), std::end(cycle.rates), 0.0);
+  cycle.link_rate = 1e-4;
+  AnalyseTerminals(cycle, 0x3FF, 3000, {}, out);
+  const double n = 10;
+  const double l = cycle.link_rate;
+  const double p = std::exp(-l * 3000);
+  EXPECT_LT(Relative(out.mttf, n / ((n - 1) * l) - (n - 1) / (n * l)), 1e-12);
+  EXPECT_LT(Relative(out.r_at, n * std::pow(p, n - 1) - (n - 1) * std::pow(p, n)), 1e-12);
+
+  const AnalysisInput extended = Input(topology_extended, 0, 8);
+  NetworkAnalysis pair;
+  AnalyseNetwork(extended, {}, pair);
+  AnalyseTerminals(extended, 1u << 8, pair.t[40], {}, out);
+  EXPECT_LT(Relative(out.mttf, pair.mttf), 1e-12);
+  EXPECT_LT(Relative(out.r_at, pair.exact[40]), 1e-12);
+  EXPECT_EQ(out.terminals, (1u << 0) | (1u << 8));
 }
 
 }  // namespace

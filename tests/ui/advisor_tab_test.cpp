@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,8 +143,8 @@ TEST_F(AdvisorTabTest, TablesEqualTheAdvisorOnTheStoredNetwork) {
     QTest::mouseClick(tab.btnAdviceCopy, Qt::LeftButton);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     const Ranking ranking = RankLinks(links, AdvisorMeasure::kMttf);
-    const int header = static_cast<int>(lines.indexOf(QStringLiteral(
-        "Связь\tПоказатель со связью\tПрирост\tПрирост, %")));
+    const int header = static_cast<int>(
+        lines.indexOf(QStringLiteral("Связь\tПоказатель со связью\tПрирост\tПрирост, %")));
     ASSERT_GT(header, 0);
     const QStringList first = lines[header + 1].split(QLatin1Char('\t'));
     ASSERT_EQ(first.size(), 4);
@@ -229,6 +230,32 @@ TEST_F(AdvisorTabTest, BadTimeIsRefusedWithTheFieldFocused) {
     EXPECT_EQ(boxes[0].text, "Момент t* должен быть неотрицательным числом.");
     EXPECT_EQ(tab.advisor_links->rowCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), tab.edit_advisor_time);
+  });
+}
+
+TEST_F(AdvisorTabTest, TerminalsOfTheirTabAreATarget) {
+  WithAdvisor([&](Tform_analysis& window, TAdvisorTab& tab) {
+    QTabBar* bar = window.analysis_tabs->tabBar();
+    const int advisor = window.analysis_tabs->indexOf(&tab);
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i) != "Терминалы") continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+      QTest::mouseClick(window.terminal[3], Qt::LeftButton);
+      QTest::mouseClick(window.terminal[5], Qt::LeftButton);
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(advisor).center());
+    EXPECT_TRUE(window.terminal[3]->isChecked() && window.terminal[5]->isChecked());
+    ASSERT_EQ(tab.combo_advisor_target->count(), 2);
+    tab.combo_advisor_target->setCurrentIndex(1);
+    tab.combo_advisor_measure->setCurrentIndex(1);
+    QTest::mouseClick(tab.btnAdvise, Qt::LeftButton);
+    AdvisorInput input = Input(StrToFloat(tab.edit_advisor_time->text()));
+    input.terminals = NodeSet((1u << 0) | (1u << 3) | (1u << 5) | (1u << 8));
+    const AdvisorLinks links = MeasureLinks(input);
+    const Ranking ranking = RankLinks(links, AdvisorMeasure::kConnectedAt);
+    ASSERT_EQ(tab.advisor_links->rowCount(), 36);
+    for (int r = 0; r < 36; ++r)
+      EXPECT_EQ(tab.advisor_links->item(r, 1)->text(), FloatToStr(ranking.rows[r].value));
   });
 }
 

@@ -504,4 +504,45 @@ TEST_F(AnalysisWindowTest, NoWalkShowsZeroesAndSaysWhy) {
       << note.toStdString();
 }
 
+// The terminals tab: the start always in the set, the two buttons for the usual sets,
+// a box checked by a click; the figures those of the calculation.
+TEST_F(AnalysisWindowTest, TheTerminalsTabFollowsItsCheckBoxes) {
+  UseExtended();
+  AnalysisInput input;
+  input.matrix = topology_extended;
+  std::copy(std::begin(node_rates), std::end(node_rates), input.rates);
+  input.link_rate = link_rate;
+  input.end = 8;
+  auto expected = [&](NodeSet terminals, double at) {
+    TerminalAnalysis out;
+    AnalyseTerminals(input, terminals, at, {}, out);
+    return out;
+  };
+  EXPECT_TRUE(
+      WithWindow([&] { PressCtrlE(); },
+                 [&](Tform_analysis& w) {
+                   w.analysis_tabs->setCurrentIndex(1);
+                   EXPECT_EQ(w.analysis_tabs->tabText(1), "Терминалы");
+                   EXPECT_TRUE(w.terminal[0]->isChecked());
+                   EXPECT_FALSE(w.terminal[0]->isEnabled());
+                   EXPECT_TRUE(w.terminal[8]->isChecked());
+                   EXPECT_FALSE(w.terminal[3]->isChecked());
+                   const double at = StrToFloat(w.edit_terminal_time->text());
+                   EXPECT_EQ(w.text_terminal_r->text(), FloatToStr(expected(0x101, at).r_at));
+
+                   QTest::mouseClick(w.btn_terminals_all, Qt::LeftButton);
+                   const TerminalAnalysis all = expected(0x3FF, at);
+                   EXPECT_EQ(w.text_terminal_r->text(), FloatToStr(all.r_at));
+                   EXPECT_EQ(w.text_terminal_mttf->text(), FloatToStr(all.mttf));
+                   EXPECT_LT(all.mttf, expected(0x101, at).mttf);  // more to reach, sooner cut off
+
+                   QTest::mouseClick(w.btn_terminals_ends, Qt::LeftButton);
+                   QTest::mouseClick(w.terminal[3], Qt::LeftButton, {},
+                                     QPoint(5, w.terminal[3]->height() / 2));
+                   EXPECT_TRUE(w.terminal[3]->isChecked());
+                   EXPECT_EQ(w.text_terminal_mttf->text(), FloatToStr(expected(0x109, at).mttf));
+                   EXPECT_EQ(w.chart_terminals->graphCount(), 1);
+                 }));
+}
+
 }  // namespace
