@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -36,12 +37,14 @@ FileDialogRun AnswerFileDialog(const QString& path, const std::function<void()>&
 FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
                                const std::function<void()>& action) {
   FileDialogRun run;
+  QPointer<QFileDialog> answered;  // its Enter is on its way
   QTimer watcher;
   watcher.setInterval(5);
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (dialog == answered) return;
       ++run.dialogs;
       run.title = dialog->windowTitle();
       run.filters = dialog->nameFilters();
@@ -59,7 +62,10 @@ FileDialogRun AnswerFileDialog(const QString& path, const QString& filter,
       if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
         list->clearSelection();
       name->setText(path);
-      QTest::keyClick(name, Qt::Key_Return);
+      // Pressed from the event loop, so that this watcher can answer the question
+      // whether to replace an existing file, which the Enter opens.
+      answered = dialog;
+      QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
       return;
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
