@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -48,11 +48,67 @@ Key KeyOf(const State& s) {
   return key;
 }
 
-struct KeyHash {
-  std::size_t operator()(const Key& k) const {
-    return std::hash<std::uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  return x;
+}
+
+// Numbers the distinct keys of one level in the order met: open addressing over the
+// numbers only (the caller keeps the keys and gives them back by number), cleared for
+// each level, grown at half full.
+class LevelIndex {
+ public:
+  void Reset(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) capacity *= 2;
+    Resize(capacity);
+    count_ = 0;
   }
+  // The number of a key of this hash, and whether it is new; same(n) says whether key
+  // number n is the key looked for.
+  template <class Same>
+  std::pair<int, bool> Find(std::size_t hash, const Same& same) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > numbers_.size()) Grow();
+    std::size_t slot = hash & mask_;
+    for (; numbers_[slot] >= 0; slot = (slot + 1) & mask_)
+      if (hashes_[slot] == hash && same(numbers_[slot])) return {numbers_[slot], false};
+    numbers_[slot] = count_;
+    hashes_[slot] = hash;
+    return {count_++, true};
+  }
+
+ private:
+  void Resize(std::size_t capacity) {
+    mask_ = capacity - 1;
+    numbers_.assign(capacity, -1);
+    hashes_.assign(capacity, 0);
+  }
+  void Grow() {
+    std::vector<int> numbers;
+    std::vector<std::size_t> hashes;
+    numbers.swap(numbers_);
+    hashes.swap(hashes_);
+    Resize(2 * numbers.size());
+    for (std::size_t j = 0; j < numbers.size(); ++j) {
+      if (numbers[j] < 0) continue;
+      std::size_t slot = hashes[j] & mask_;
+      while (numbers_[slot] >= 0) slot = (slot + 1) & mask_;
+      numbers_[slot] = numbers[j];
+      hashes_[slot] = hashes[j];
+    }
+  }
+
+  std::vector<int> numbers_;
+  std::vector<std::size_t> hashes_;
+  std::size_t mask_ = 0;
+  int count_ = 0;
 };
+
+std::size_t HashOf(const Key& k) {
+  return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+}
 
 // One decision of the diagram: a node's element, or a link's.
 struct Decision {
@@ -202,18 +258,22 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
 
 namespace {
 
+// A level before the reduction: each node's two children, an end or 2 + the index of a
+// node of the next level.
+using Level = std::vector<std::pair<int, int>>;
+
 // Level by level from the root: each state of the nodes decided so far once.
 void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
-          ReachDiagram::Nodes& d) {
+          std::vector<Level>& raw, std::vector<int>& level_element) {
   ProgressTicker ticker(keep_going, 4096);
   std::vector<State> level{State()};
-  int base = 2;
-  d.root = 2;
+  LevelIndex index;
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
-    d.level_element.push_back(plan.decisions[p].element);
-    const int next_base = base + static_cast<int>(level.size());
+    level_element.push_back(plan.decisions[p].element);
     std::vector<State> next;
-    std::unordered_map<Key, int, KeyHash> index;
+    index.Reset(level.size());
+    Level nodes;
+    nodes.reserve(level.size());
     for (const State& state : level) {
       ticker.Tick();
       int child[2];
@@ -224,53 +284,61 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           child[up] = settled;
           continue;
         }
-        const auto [it, fresh] = index.try_emplace(KeyOf(s), static_cast<int>(next.size()));
+        const Key key = KeyOf(s);
+        const auto [number, fresh] =
+            index.Find(HashOf(key), [&](int n) { return KeyOf(next[n]) == key; });
         if (fresh) next.push_back(s);
-        child[up] = next_base + it->second;
+        child[up] = 2 + number;
       }
-      d.low.push_back(child[0]);
-      d.high.push_back(child[1]);
+      nodes.push_back({child[0], child[1]});
     }
-    d.level_begin.push_back(next_base);
-    base = next_base;
+    raw.push_back(std::move(nodes));
     level = std::move(next);
   }
 }
 
 // Merges, from the last level up, the nodes of a level with the same two children,
-// and a node whose two children are the same end by that end.
-void Reduce(ReachDiagram::Nodes& d) {
-  const int levels = static_cast<int>(d.level_element.size());
-  std::vector<int> image(d.low.size(), 0);  // end, or 2 + index within the new level
-  image[1] = 1;
-  std::vector<std::vector<std::pair<int, int>>> kept(levels);
+// and a node whose two children are the same end by that end; each level before the
+// reduction is let go once done.
+void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
+  const int levels = static_cast<int>(raw.size());
+  std::vector<Level> kept(levels);
+  std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
+  LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
-    std::unordered_map<std::uint64_t, int> seen;
-    for (int n = d.level_begin[k]; n < d.level_begin[k + 1]; ++n) {
-      const int lo = image[d.low[n]];
-      const int hi = image[d.high[n]];
+    std::vector<int> image(raw[k].size());
+    seen.Reset(raw[k].size());
+    auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
+    for (std::size_t n = 0; n < raw[k].size(); ++n) {
+      const int lo = map(raw[k][n].first);
+      const int hi = map(raw[k][n].second);
       if (lo == hi && lo < 2) {
         image[n] = lo;
         continue;
       }
-      const std::uint64_t key = (std::uint64_t(lo) << 32) | std::uint32_t(hi);
-      const auto [it, fresh] = seen.try_emplace(key, 2 + static_cast<int>(kept[k].size()));
+      const std::pair<int, int> children{lo, hi};
+      const auto [number, fresh] = seen.Find(Mix((std::uint64_t(lo) << 32) | std::uint32_t(hi)),
+                                             [&](int m) { return kept[k][m] == children; });
       if (fresh) kept[k].push_back({lo, hi});
-      image[n] = it->second;
+      image[n] = 2 + number;
     }
+    Level().swap(raw[k]);
+    below.swap(image);
   }
-  const int root_image = image[d.root];
+  const int root_image = below.empty() ? 0 : below[0];
   std::vector<int> begin(levels + 1, 2);
   for (int k = 0; k < levels; ++k) begin[k + 1] = begin[k] + static_cast<int>(kept[k].size());
-  d.low.assign(2, 0);
-  d.high.assign(2, 0);
-  d.low[1] = d.high[1] = 1;
+  d.low = {0, 1};
+  d.high = {0, 1};
+  d.low.reserve(static_cast<std::size_t>(begin[levels]));
+  d.high.reserve(static_cast<std::size_t>(begin[levels]));
   for (int k = 0; k < levels; ++k) {
-    const int below = k + 1 < levels ? begin[k + 1] - 2 : 0;
+    const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
     for (const auto& [lo, hi] : kept[k]) {
-      d.low.push_back(lo < 2 ? lo : below + lo);
-      d.high.push_back(hi < 2 ? hi : below + hi);
+      d.low.push_back(lo < 2 ? lo : offset + lo);
+      d.high.push_back(hi < 2 ? hi : offset + hi);
     }
+    Level().swap(kept[k]);
   }
   d.level_begin = begin;
   d.root = root_image < 2 ? root_image : 2;
@@ -303,12 +371,10 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   root_ = kFails;  // no path: the pair never connects
   if (network_.nodes) {
     const Plan plan(network_, start, end);
+    std::vector<Level> raw;
     Nodes d;
-    d.low.swap(low_);
-    d.high.swap(high_);
-    d.level_begin.swap(level_begin_);
-    Grow(plan, start, need, keep_going, d);
-    Reduce(d);
+    Grow(plan, start, need, keep_going, raw, d.level_element);
+    Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
     level_begin_.swap(d.level_begin);
@@ -317,7 +383,24 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   }
   forward_.assign(low_.size(), 0.0);
   backward_.assign(low_.size(), 0.0);
-  batch_.assign(low_.size() * kBatch, 0.0);
+  // The batch keeps two levels, each level's rows after the two ends' rows, in the
+  // first or the second half by the level's parity; each node's children as offsets.
+  widest_ = 0;
+  for (std::size_t k = 0; k + 1 < level_begin_.size(); ++k)
+    widest_ = std::max(widest_, level_begin_[k + 1] - level_begin_[k]);
+  batch_.assign(static_cast<std::size_t>(2 + 2 * widest_) * kBatch, 0.0);
+  batch_low_.assign(low_.size(), 0);
+  batch_high_.assign(low_.size(), 0);
+  const int levels = static_cast<int>(level_element_.size());
+  auto offset = [&](int k, int child) {
+    return child < 2 ? child * kBatch : BatchRow(k + 1) + (child - level_begin_[k + 1]) * kBatch;
+  };
+  for (int k = 0; k < levels; ++k) {
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
+      batch_low_[n] = offset(k, low_[n]);
+      batch_high_[n] = offset(k, high_[n]);
+    }
+  }
 }
 
 double ReachDiagram::Probability(const double* up, const double* down) const {
@@ -371,12 +454,13 @@ void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*d
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double* u = up[level_element_[k]];
     const double* d = down[level_element_[k]];
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
-      double* to = v + n * kBatch;
-      const double* hi = v + high_[n] * kBatch;
-      const double* lo = v + low_[n] * kBatch;
+    double* to = v + BatchRow(k);
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += kBatch) {
+      const double* hi = v + batch_high_[n];
+      const double* lo = v + batch_low_[n];
       for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
     }
   }
-  for (int j = 0; j < kBatch; ++j) out[j] = v[root_ * kBatch + j];
+  const double* root = v + (root_ < 2 ? root_ * kBatch : BatchRow(0));
+  for (int j = 0; j < kBatch; ++j) out[j] = root[j];
 }

@@ -80,5 +80,9 @@ class ReachDiagram {
   int root_ = 0;
   mutable std::vector<double> forward_;
   mutable std::vector<double> backward_;
+  int BatchRow(int level) const { return (2 + (level % 2) * widest_) * kBatch; }
+  int widest_ = 0;              // nodes of the widest level
+  std::vector<int> batch_low_;  // per node: its children's rows in batch_
+  std::vector<int> batch_high_;
   mutable std::vector<double> batch_;
 };
