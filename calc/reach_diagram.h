@@ -47,6 +47,8 @@ class ReachDiagram {
   const std::vector<FailureItem>& elements() const { return network_.elements; }
   int element_count() const { return static_cast<int>(network_.elements.size()); }
   const NetworkElements& network() const { return network_; }
+  // Changes an element's intensity; the diagram does not depend on it.
+  void SetRate(int element, double rate) { network_.elements[element].rate = rate; }
   int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
   int start() const { return start_; }
   NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals

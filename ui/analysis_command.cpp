@@ -1,9 +1,12 @@
 // The menu command "Точный расчёт…": the network as it stands, the nodes and the
 // restoration intensity as typed, the last run when it was made on them. The nodes'
 // importance is kept for the scheme.
+#include <cmath>
+
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
 #include "platform/convert.h"
+#include "ui/advisor_tab.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 #include "ui/availability_tab.h"
@@ -42,5 +45,20 @@ void TForm1::action_exact_analysisClick(TObject*) {
   window.SetInput(input);
   AddAvailabilityTab(window, input);
   window.ShowAnalysis(analysis, same ? &run : nullptr);
+  // The advisor at t* = the mean time to failure; after it has added a link, the
+  // window shows the network as stored.
+  const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
+  TAdvisorTab* advisor = AddAdvisorTab(&window, input.start, input.end, t_star);
+  connect(advisor, &TAdvisorTab::applied, &window, [&] {
+    input.matrix = connectivity;
+    {
+      AnalysisProgress progress(&window);
+      AnalyseNetwork(input, progress.keep_going(), analysis);
+    }
+    last_analysis.Take(input, analysis);
+    emit analysisTaken();
+    window.SetInput(input);
+    window.ShowAnalysis(analysis, nullptr);
+  });
   window.ShowModal();
 }
