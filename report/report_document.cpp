@@ -5,13 +5,14 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentWriter>
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+
+#include "report/report_pictures.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class ReportPictureHandler : public QObject, public QTextObjectInterface {
                   const QTextFormat& format) override {
     const ReportDocument::Recorded* picture = report_.Find(format.toImageFormat().name());
     if (!picture) return;
-    picture->svg->render(painter, rect);
+    picture->svg->Render(painter, rect);
   }
 
  private:
@@ -159,7 +160,7 @@ void ReportDocument::Table(const QStringList& header, const std::vector<QStringL
 }
 
 void ReportDocument::Picture(const QString& name, QSizeF size, const QByteArray& svg) {
-  pictures_.push_back({name, size, std::make_shared<QSvgRenderer>(svg)});
+  pictures_.push_back({name, size, std::make_shared<PictureRenderer>(svg)});
   QTextImageFormat image;
   image.setName(name);
   image.setWidth(size.width());
@@ -225,7 +226,7 @@ QByteArray ReportDocument::Png(const Recorded& picture) {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  picture.svg->render(&painter, QRectF(image.rect()));
+  picture.svg->Render(&painter, QRectF(image.rect()));
   painter.end();
   QByteArray png;
   QBuffer buffer(&png);

@@ -14,7 +14,7 @@
 
 class QPagedPaintDevice;
 class QTextCursor;
-class QSvgRenderer;
+class PictureRenderer;
 class ReportPictureHandler;
 
 class ReportDocument {
@@ -37,7 +37,7 @@ class ReportDocument {
   // `numeric` are right-aligned. `width_percent` of the text width.
   void Table(const QStringList& header, const std::vector<QStringList>& rows,
              const std::vector<bool>& numeric, int width_percent = 100);
-  // A picture `size` CSS pixels large (96 per inch), drawn as SVG of that size.
+  // A picture `size` CSS pixels large (96 per inch), recorded by Svg() at that size.
   void Picture(const QString& name, QSizeF size, const QByteArray& svg);
 
   // Pages of `device` (its page size and margins) with a footer line: the page count.
@@ -59,7 +59,7 @@ class ReportDocument {
   struct Recorded {
     QString name;
     QSizeF size;
-    std::shared_ptr<QSvgRenderer> svg;
+    std::shared_ptr<PictureRenderer> svg;
   };
   friend class ReportPictureHandler;
   const Recorded* Find(const QString& name) const;
