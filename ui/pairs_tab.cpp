@@ -84,8 +84,9 @@ QString PairsHeatMap::CellText(int start, int end) const {
   if (start == end) return QStringLiteral("Узел %1 с самим собой не считается").arg(start);
   if (!pairs_) return QString();
   const PairFigures& f = pairs_->pair[start][end];
-  return QStringLiteral("Узлы %1 → %2\nВероятность связи в момент t*: %3\n"
-                        "Среднее время до разрыва: %4\nЭлементов: %5")
+  return QStringLiteral(
+             "Узлы %1 → %2\nВероятность связи в момент t*: %3\n"
+             "Среднее время до разрыва: %4\nЭлементов: %5")
       .arg(start)
       .arg(end)
       .arg(PairNumber(f.r_at), PairNumber(f.mttf))
@@ -243,11 +244,10 @@ void PairsTab::Calculate() {
   text_pairs_mean_r->setText(PairNumber(pairs_.mean_r_at));
   text_pairs_mean_mttf->setText(PairNumber(pairs_.mean_mttf));
   const PairFigures& weak = pairs_.pair[pairs_.weakest_start][pairs_.weakest_end];
-  text_pairs_weakest->setText(
-      QStringLiteral("%1 → %2: вероятность %3, среднее время %4")
-          .arg(pairs_.weakest_start)
-          .arg(pairs_.weakest_end)
-          .arg(PairNumber(weak.r_at), PairNumber(weak.mttf)));
+  text_pairs_weakest->setText(QStringLiteral("%1 → %2: вероятность %3, среднее время %4")
+                                  .arg(pairs_.weakest_start)
+                                  .arg(pairs_.weakest_end)
+                                  .arg(PairNumber(weak.r_at), PairNumber(weak.mttf)));
   pairs_view->SetPairs(&pairs_);
   int rows = 0;
   for (int s = 0; s < kNodeCount; ++s)

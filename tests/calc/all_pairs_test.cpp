@@ -189,5 +189,4 @@ TEST(AllPairs, NegativeIntensityIsTheRunsError) {
   EXPECT_THROW(AnalyseAllPairs(input, 1, {}, all), ENegativeRate);
 }
 
-
 }  // namespace
