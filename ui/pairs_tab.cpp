@@ -123,7 +123,9 @@ void PairsHeatMap::paintEvent(QPaintEvent*) {
              QStringLiteral("Узел начала"));
   p.restore();
   QFont small = font();
-  small.setPointSizeF(std::max(6.0, std::min(font().pointSizeF(), cell / 4.0)));
+  // The largest size up to the window's at which a label fits its cell.
+  while (small.pointSizeF() > 6 && QFontMetrics(small).horizontalAdvance(Label(0.5)) > cell - 6)
+    small.setPointSizeF(small.pointSizeF() - 0.5);
   for (int n = 0; n < kNodeCount; ++n) {
     p.setFont(font());
     p.drawText(QRect(grid.left() + n * cell, text + 2, cell, text), Qt::AlignCenter,
@@ -183,18 +185,18 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent) {
 
   auto* row = new QHBoxLayout;
   pairs_view = new PairsHeatMap(this);
-  pairs_table = new QTableWidget(0, 5, this);
+  pairs_table = new QTableWidget(0, 4, this);
   pairs_table->setObjectName(QStringLiteral("pairs_table"));
   pairs_table->setAccessibleName(QStringLiteral("Все пары узлов"));
-  pairs_table->setHorizontalHeaderLabels(
-      {QStringLiteral("Начало"), QStringLiteral("Конец"), QStringLiteral("Элементов"),
-       QStringLiteral("Вероятность в момент t*"), QStringLiteral("Среднее время до разрыва")});
+  pairs_table->setHorizontalHeaderLabels({QStringLiteral("Пара"), QStringLiteral("Элементов"),
+                                          QStringLiteral("Вероятность в момент t*"),
+                                          QStringLiteral("Среднее время до разрыва")});
   pairs_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   pairs_table->verticalHeader()->setVisible(false);
   pairs_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   pairs_table->horizontalHeader()->setStretchLastSection(true);
-  row->addWidget(pairs_view, 3);
-  row->addWidget(pairs_table, 2);
+  row->addWidget(pairs_view, 0);
+  row->addWidget(pairs_table, 1);
   layout->addLayout(row, 1);
 }
 
@@ -255,10 +257,10 @@ void PairsTab::Calculate() {
       if (s == e || (pairs_.symmetric && e < s)) continue;
       const PairFigures& f = pairs_.pair[s][e];
       pairs_table->setRowCount(rows + 1);
-      const QString cells[] = {pairs_.symmetric ? QStringLiteral("%1 ↔").arg(s) : IntToStr(s),
-                               IntToStr(e), IntToStr(f.element_count), PairNumber(f.r_at),
-                               PairNumber(f.mttf)};
-      for (int c = 0; c < 5; ++c) {
+      const QString cells[] = {
+          QStringLiteral("%1 %2 %3").arg(s).arg(pairs_.symmetric ? "↔" : "→").arg(e),
+          IntToStr(f.element_count), PairNumber(f.r_at), PairNumber(f.mttf)};
+      for (int c = 0; c < 4; ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pairs_table->setItem(rows, c, item);

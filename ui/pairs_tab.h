@@ -15,7 +15,7 @@ class PairsHeatMap : public QWidget {
  public:
   explicit PairsHeatMap(QWidget* parent);
   void SetPairs(const AllPairs* pairs);  // null: nothing calculated
-  QSize sizeHint() const override { return {520, 400}; }
+  QSize sizeHint() const override { return {480, 400}; }
   // The cell under a point of the widget, or false.
   bool CellAt(QPoint point, int& start, int& end) const;
   QString CellText(int start, int end) const;  // the tooltip
