@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "calc/all_pairs.h"
 #include "calc/network_analysis.h"
 #include "calc/reach_diagram.h"
 
@@ -119,12 +120,29 @@ void BM_BuildCompleteTerminals(benchmark::State& state) {
   state.counters["diagram"] = d.size();
 }
 
+// Every ordered pair, both figures, at t* = 1000 h.
+void AllPairsOf(benchmark::State& state, const AnalysisInput& input) {
+  AllPairs out;
+  for (auto _ : state) {
+    AnalyseAllPairs(input, 1000, {}, out);
+    benchmark::DoNotOptimize(out.mean_mttf);
+  }
+}
+void BM_AllPairsExtended(benchmark::State& state) {
+  AllPairsOf(state, Input(topology_extended, 0, 8, 0.001));
+}
+void BM_AllPairsComplete(benchmark::State& state) {
+  AllPairsOf(state, Complete());
+}
+
 BENCHMARK(BM_AnalyseTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseExtended)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseFullTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseFortyFiveItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseComplete)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AllPairsExtended)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_AllPairsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_BuildCompletePair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
 

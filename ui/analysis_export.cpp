@@ -11,6 +11,7 @@
 #include "platform/convert.h"
 #include "platform/file_dialog.h"
 #include "ui/analysis_window.h"
+#include "ui/pairs_tab.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ QString Tform_analysis::Report(QChar separator) const {
         Full(terminals_.r_at)});
   line({QStringLiteral("Среднее время до отсечения первого терминала"), Full(terminals_.mttf)});
 
+  if (pairs_tab->calculated()) text += QLatin1Char('\n') + pairs_tab->Report(separator);
+
   text += QLatin1Char('\n');
   line({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
         QStringLiteral("Среднее время без отказов элемента")});
@@ -105,7 +108,9 @@ void Tform_analysis::btnSaveClick(TObject*) {
     throw EFileWrite(path, QStringLiteral(": тип файла задаётся расширением .csv, .png или .pdf"));
 
   bool written = false;
-  if (suffix == QLatin1String("png")) {
+  if (suffix != QLatin1String("csv") && analysis_tabs->currentWidget() == pairs_tab) {
+    written = pairs_tab->SavePicture(path, suffix == QLatin1String("pdf"));
+  } else if (suffix == QLatin1String("png")) {
     written = chart_analysis->savePng(path);
   } else if (suffix == QLatin1String("pdf")) {
     written = chart_analysis->savePdf(path);

@@ -14,6 +14,7 @@
 #include "platform/convert.h"
 #include "platform/events.h"
 #include "ui/analysis_chart.h"
+#include "ui/pairs_tab.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   root_layout->addWidget(analysis_tabs, 1);
   auto* central = new QWidget(analysis_tabs);
   analysis_tabs->addTab(central, QStringLiteral("Два узла"));
+  pairs_tab = new PairsTab(analysis_tabs);
+  analysis_tabs->addTab(pairs_tab, QStringLiteral("Все пары"));
   analysis_tabs->addTab(TerminalsPage(), QStringLiteral("Терминалы"));
   auto* layout = new QVBoxLayout(central);
 
@@ -196,6 +199,10 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   text_mc_seed->setVisible(has_run_);
   FillChart();
   FillTable();
+  AnalysisInput pairs_input = input_;
+  pairs_input.start = a.start;
+  pairs_input.end = a.end;
+  pairs_tab->SetNetwork(pairs_input, a.mttf);
   if (std::isfinite(a.mttf) && a.mttf > 0) edit_terminal_time->setText(FloatToStr(a.mttf));
   // An element the pair does not use may still refuse the terminals' figures: the
   // tab says so, the pair's figures stand.

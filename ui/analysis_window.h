@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 
 class QCustomPlot;
+class PairsTab;
 
 // "узел 3", "связь 2-1".
 QString ItemName(const FailureItem& item);
@@ -59,6 +60,7 @@ class Tform_analysis : public TForm {
   TButton* btnSave;
   TButton* btn_close;
   QTabWidget* analysis_tabs;
+  PairsTab* pairs_tab;  // "Все пары"
   // The terminals tab.
   QCheckBox* terminal[kNodeCount];  // terminal_0 ... terminal_9
   TButton* btn_terminals_all;       // "Все узлы"

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "tests/support/seeded_form.h"
 #include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
+#include "ui/pairs_tab.h"
 
 namespace {
 
@@ -583,8 +586,9 @@ TEST_F(AnalysisWindowTest, TheTerminalsTabFollowsItsCheckBoxes) {
   EXPECT_TRUE(
       WithWindow([&] { PressCtrlE(); },
                  [&](Tform_analysis& w) {
-                   w.analysis_tabs->setCurrentIndex(1);
-                   EXPECT_EQ(w.analysis_tabs->tabText(1), "Терминалы");
+                   const int tab = w.analysis_tabs->indexOf(w.edit_terminal_time->parentWidget());
+                   w.analysis_tabs->setCurrentIndex(tab);
+                   EXPECT_EQ(w.analysis_tabs->tabText(tab), "Терминалы");
                    EXPECT_TRUE(w.terminal[0]->isChecked());
                    EXPECT_FALSE(w.terminal[0]->isEnabled());
                    EXPECT_TRUE(w.terminal[8]->isChecked());
@@ -605,6 +609,93 @@ TEST_F(AnalysisWindowTest, TheTerminalsTabFollowsItsCheckBoxes) {
                    EXPECT_EQ(w.text_terminal_mttf->text(), FloatToStr(expected(0x109, at).mttf));
                    EXPECT_EQ(w.chart_terminals->graphCount(), 1);
                  }));
+}
+
+// A point of the heat map inside the cell of the pair, found as a user's pointer would.
+QPoint CellCentre(const PairsHeatMap& map, int start, int end) {
+  for (int y = 0; y < map.height(); y += 2)
+    for (int x = 0; x < map.width(); x += 2) {
+      int s = -1;
+      int e = -1;
+      if (map.CellAt({x, y}, s, e) && s == start && e == end) return {x + 6, y + 6};
+    }
+  return {-1, -1};
+}
+
+TEST_F(AnalysisWindowTest, TheAllPairsTabShowsEveryPairItsTooltipsCopyAndSave) {
+  UseExtended();
+  AnalysisInput input;
+  input.matrix = topology_extended;
+  std::copy(std::begin(node_rates), std::end(node_rates), input.rates);
+  input.link_rate = link_rate;
+  input.end = 8;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString png = dir.filePath("pairs.png");
+  const QString pdf = dir.filePath("pairs.pdf");
+  EXPECT_TRUE(WithWindow(
+      [&] { PressCtrlE(); },
+      [&](Tform_analysis& w) {
+        PairsTab& tab = *w.pairs_tab;
+        const int index = w.analysis_tabs->indexOf(&tab);
+        EXPECT_EQ(w.analysis_tabs->tabText(index), "Все пары");
+        EXPECT_FALSE(tab.calculated());  // nothing until shown
+        QTabBar* bar = w.analysis_tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(tab.calculated());
+        // t* by default the pair's exact mean, as the first tab shows it.
+        EXPECT_EQ(tab.edit_pairs_time->text(), w.text_exact_mttf->text());
+        AllPairs expected;
+        AnalyseAllPairs(input, StrToFloat(tab.edit_pairs_time->text()), {}, expected);
+        EXPECT_EQ(tab.text_pairs_mean_r->text(), FloatToStr(expected.mean_r_at));
+        EXPECT_EQ(tab.text_pairs_mean_mttf->text(), FloatToStr(expected.mean_mttf));
+        EXPECT_TRUE(tab.text_pairs_weakest->text().startsWith(
+            QStringLiteral("%1 → %2").arg(expected.weakest_start).arg(expected.weakest_end)));
+        EXPECT_EQ(tab.pairs_table->rowCount(), 45);  // symmetric: each pair once
+
+        tab.edit_pairs_time->setFocus();
+        Type(tab.edit_pairs_time, "500");
+        QTest::keyClick(tab.edit_pairs_time, Qt::Key_Return);
+        AnalyseAllPairs(input, 500, {}, expected);
+        EXPECT_EQ(tab.text_pairs_mean_r->text(), FloatToStr(expected.mean_r_at));
+
+        const QPoint cell = CellCentre(*tab.pairs_view, 3, 5);
+        ASSERT_GE(cell.x(), 0);
+        QHelpEvent help(QEvent::ToolTip, cell, tab.pairs_view->mapToGlobal(cell));
+        QApplication::sendEvent(tab.pairs_view, &help);
+        EXPECT_TRUE(QToolTip::text().contains(FloatToStr(expected.pair[3][5].r_at)))
+            << QToolTip::text().toStdString();
+        EXPECT_TRUE(QToolTip::text().startsWith("Узлы 3 → 5"));
+        QToolTip::hideText();
+
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(w.btnCopy, Qt::LeftButton);
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("Все пары: время t*\t500")));
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("3\t5\t%1\t%2\t%3")
+                .arg(expected.pair[3][5].element_count)
+                .arg(FloatToStrF(expected.pair[3][5].r_at, TFloatFormat::ffGeneral, 17, 0))
+                .arg(FloatToStrF(expected.pair[3][5].mttf, TFloatFormat::ffGeneral, 17, 0))));
+        for (const QString& path : {png, pdf}) EXPECT_TRUE(SaveAs(w, path).boxes.empty());
+
+        Type(tab.edit_pairs_time, "abc");
+        std::vector<CapturedBox> boxes =
+            CaptureBoxes([&] { QTest::keyClick(tab.edit_pairs_time, Qt::Key_Return); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("'abc' is not a valid floating point value"));
+        EXPECT_FALSE(tab.calculated());
+        Type(tab.edit_pairs_time, "500");
+      }));
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(HasInk(image));
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, dir.filePath("page")});
+  ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+  EXPECT_EQ(pdftoppm.exitCode(), 0);
+  EXPECT_TRUE(HasInk(QImage(dir.filePath("page.png"))));
 }
 
 }  // namespace
