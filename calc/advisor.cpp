@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/availability.h"
 #include "calc/exact_network.h"
 #include "calc/reach_diagram.h"
 #include "calc/trials.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMttf = static_cast<int>(AdvisorMeasure::kMttf);
 constexpr int kAt = static_cast<int>(AdvisorMeasure::kConnectedAt);
+constexpr int kAvailable = static_cast<int>(AdvisorMeasure::kAvailability);
 
 void Build(ReachDiagram& d, const AdvisorInput& input, const ConnMatrix& matrix,
            const KeepGoing& keep_going) {
@@ -23,19 +25,31 @@ void Build(ReachDiagram& d, const AdvisorInput& input, const ConnMatrix& matrix,
     if (e.rate < 0) throw ENegativeRate(e);
 }
 
-Figures Measure(const ReachDiagram& d, double t_star, const KeepGoing& keep_going) {
+double RepairOf(const RepairIntensities& repair, const FailureItem& element) {
+  return element.kind == kNodeItem ? repair.Node(element.node)
+                                   : repair.Link(element.node, element.node2);
+}
+
+Figures Measure(const ReachDiagram& d, const AdvisorInput& input, const KeepGoing& keep_going) {
   const ExactNetwork exact(d, keep_going);
   Figures f = {};
   f[kMttf] = exact.Mttf();
-  f[kAt] = exact.R(t_star);
+  f[kAt] = exact.R(input.t_star);
+  double lambda[kMaxElements];
+  double mu[kMaxElements];
+  for (int e = 0; e < d.element_count(); ++e) {
+    lambda[e] = d.elements()[e].rate;
+    mu[e] = RepairOf(input.repair, d.elements()[e]);
+  }
+  f[kAvailable] = SteadyAvailability(d, lambda, mu);
   return f;
 }
 
-Figures MeasureWithRate(ReachDiagram& d, int element, double rate, double t_star,
+Figures MeasureWithRate(ReachDiagram& d, int element, double rate, const AdvisorInput& input,
                         const KeepGoing& keep_going) {
   const double was = d.elements()[element].rate;
   d.SetRate(element, rate);
-  const Figures f = Measure(d, t_star, keep_going);
+  const Figures f = Measure(d, input, keep_going);
   d.SetRate(element, was);
   return f;
 }
@@ -74,14 +88,15 @@ Ranking Rank(const Figures& today, int count, FiguresOf figures_of, AdvisorMeasu
 }  // namespace
 
 AdvisorMeasure NextMeasure(AdvisorMeasure measure) {
-  return measure == AdvisorMeasure::kMttf ? AdvisorMeasure::kConnectedAt : AdvisorMeasure::kMttf;
+  return measure == AdvisorMeasure::kConnectedAt ? AdvisorMeasure::kMttf
+                                                 : AdvisorMeasure::kConnectedAt;
 }
 
 Figures MeasureNetwork(const AdvisorInput& input, const ConnMatrix& matrix,
                        const KeepGoing& keep_going) {
   ReachDiagram d;
   Build(d, input, matrix, keep_going);
-  return Measure(d, input.t_star, keep_going);
+  return Measure(d, input, keep_going);
 }
 
 std::vector<CandidateLink> CandidateLinks(const ConnMatrix& matrix) {
@@ -103,13 +118,13 @@ AdvisorLinks MeasureLinks(const AdvisorInput& input, const KeepGoing& keep_going
   AdvisorLinks links;
   ReachDiagram d;
   Build(d, input, input.matrix, keep_going);
-  links.today = Measure(d, input.t_star, keep_going);
+  links.today = Measure(d, input, keep_going);
   links.candidates = CandidateLinks(input.matrix);
   ProgressTicker ticker(keep_going, 1);
   for (CandidateLink& c : links.candidates) {
     ticker.Tick();
     Build(d, input, WithLink(input.matrix, c), keep_going);
-    c.figures = Measure(d, input.t_star, keep_going);
+    c.figures = Measure(d, input, keep_going);
   }
   return links;
 }
@@ -125,7 +140,7 @@ std::vector<CandidatePair> MeasureLinkPairs(const AdvisorInput& input, const Adv
     for (int j = i + 1; j < n; ++j) {
       ticker.Tick();
       Build(d, input, WithLink(with_first, links.candidates[j]), keep_going);
-      pairs.push_back({i, j, Measure(d, input.t_star, keep_going)});
+      pairs.push_back({i, j, Measure(d, input, keep_going)});
     }
   }
   return pairs;
@@ -135,7 +150,7 @@ AdvisorElements MeasureElements(const AdvisorInput& input, const KeepGoing& keep
   AdvisorElements out;
   ReachDiagram d;
   Build(d, input, input.matrix, keep_going);
-  out.today = Measure(d, input.t_star, keep_going);
+  out.today = Measure(d, input, keep_going);
   const int k = d.element_count();
 
   // The probability's derivative from one pass: dR/dλ = -t e^(-λt) (R | up - R | down).
@@ -164,18 +179,19 @@ AdvisorElements MeasureElements(const AdvisorInput& input, const KeepGoing& keep
     ElementChange change;
     change.element = d.elements()[e];
     change.index = e;
-    change.halved = MeasureWithRate(d, e, rate / 2, input.t_star, keep_going);
-    change.perfect = MeasureWithRate(d, e, 0, input.t_star, keep_going);
+    change.halved = MeasureWithRate(d, e, rate / 2, input, keep_going);
+    change.perfect = MeasureWithRate(d, e, 0, input, keep_going);
     change.slope[kAt] = -input.t_star * up[e] * (if_up[e] - if_down[e]);
+    for (const int m : {kMttf, kAvailable}) change.slope[m] = 0;
     if (rate > 0) {
       const double h = kDerivativeStep * rate;
-      const double above = MeasureWithRate(d, e, rate + h, input.t_star, keep_going)[kMttf];
-      const double below = MeasureWithRate(d, e, rate - h, input.t_star, keep_going)[kMttf];
-      change.slope[kMttf] = (above - below) / (2 * h);
+      const Figures above = MeasureWithRate(d, e, rate + h, input, keep_going);
+      const Figures below = MeasureWithRate(d, e, rate - h, input, keep_going);
+      for (const int m : {kMttf, kAvailable}) change.slope[m] = (above[m] - below[m]) / (2 * h);
     } else {
       const double h = kDerivativeStep * mean_rate;
-      const double above = MeasureWithRate(d, e, h, input.t_star, keep_going)[kMttf];
-      change.slope[kMttf] = (above - out.today[kMttf]) / h;
+      const Figures above = MeasureWithRate(d, e, h, input, keep_going);
+      for (const int m : {kMttf, kAvailable}) change.slope[m] = (above[m] - out.today[m]) / h;
     }
     out.elements.push_back(change);
   }

@@ -17,12 +17,14 @@
 
 #include "calc/network_elements.h"
 #include "calc/progress.h"
+#include "model/repair_intensities.h"
 
 enum class AdvisorMeasure {
-  kMttf,         // the exact mean time to failure, restoration off
-  kConnectedAt,  // the probability of connection at t*
+  kMttf,          // the exact mean time to failure, restoration off
+  kConnectedAt,   // the probability of connection at t*
+  kAvailability,  // the steady-state availability with the repair intensities
 };
-constexpr int kAdvisorMeasures = 2;
+constexpr int kAdvisorMeasures = 3;
 // The measure that breaks ties of an infinite one.
 AdvisorMeasure NextMeasure(AdvisorMeasure measure);
 
@@ -32,8 +34,9 @@ struct AdvisorInput {
   double link_rate = 0;
   int start = 0;
   int end = 0;
-  NodeSet terminals = 0;  // 0: the pair start -> end; else these nodes from the start
-  double t_star = 0;      // the time of kConnectedAt
+  NodeSet terminals = 0;     // 0: the pair start -> end; else these nodes from the start
+  double t_star = 0;         // the time of kConnectedAt
+  RepairIntensities repair;  // of kAvailability; an added link takes the common one
 };
 
 using Figures = std::array<double, kAdvisorMeasures>;  // indexed by AdvisorMeasure
@@ -78,9 +81,9 @@ struct ElementChange {
   int index = 0;         // in the engine's element list
   Figures halved = {};   // its intensity halved
   Figures perfect = {};  // it never fails
-  Figures slope = {};    // d measure / d its intensity: kConnectedAt exact, kMttf a
-                         // central difference of ±kDerivativeStep of the intensity
-                         // (forward from 0 for an intensity 0)
+  Figures slope = {};    // d measure / d its intensity: kConnectedAt exact, kMttf and
+                         // kAvailability a central difference of ±kDerivativeStep of
+                         // the intensity (forward from 0 for an intensity 0)
 };
 
 struct AdvisorElements {

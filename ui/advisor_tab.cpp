@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "model/network_tables.h"
+#include "model/repair_intensities.h"
 #include "platform/convert.h"
 #include "platform/error_focus.h"
 #include "platform/events.h"
@@ -25,6 +26,7 @@ namespace {
 const char* const kMeasureNames[kAdvisorMeasures] = {
     "Среднее время без отказов (точно, без восстановления)",
     "Вероятность связи в момент t*",
+    "Коэффициент готовности (с восстановлением)",
 };
 
 QString MeasureName(AdvisorMeasure measure) {
@@ -230,6 +232,7 @@ void TAdvisorTab::btnAdviseClick(TObject*) {
   input.link_rate = link_rate;
   input.start = start_;
   input.end = end_;
+  input.repair = repair_intensities;
   if (combo_advisor_target->currentIndex() == 1) input.terminals = terminals_();
 
   AdvisorLinks links;
@@ -290,7 +293,7 @@ void TAdvisorTab::Fill() {
                          : QString()});
   }
   advisor_elements->horizontalHeaderItem(5)->setText(
-      measure == AdvisorMeasure::kMttf
+      measure != AdvisorMeasure::kConnectedAt
           ? QStringLiteral("Производная по интенсивности (разность, шаг ±%1 %)")
                 .arg(FloatToStr(100 * kDerivativeStep))
           : QStringLiteral("Производная по интенсивности (точно)"));

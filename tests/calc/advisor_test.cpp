@@ -9,9 +9,11 @@
 #include <cmath>
 #include <string>
 
+#include "calc/availability.h"
 #include "calc/exact_reliability.h"
 #include "calc/network_analysis.h"
 #include "calc/network_paths.h"
+#include "calc/reach_diagram.h"
 #include "calc/reliability_structure.h"
 #include "calc/trials.h"
 #include "tests/calc/calc_fixture.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kMttf = static_cast<int>(AdvisorMeasure::kMttf);
 constexpr int kAt = static_cast<int>(AdvisorMeasure::kConnectedAt);
+constexpr int kAvailable = static_cast<int>(AdvisorMeasure::kAvailability);
 
 double Relative(double value, double expected) {
   if (value == expected) return 0;
@@ -135,6 +138,42 @@ TEST_F(AdvisorTest, EveryCandidateLinkEqualsTheEditedNetworkAnalysed) {
       }
     }
   }
+}
+
+// The availability of every candidate equals the availability tab's figure of the edited
+// network; today's on the tree, a series of seven elements, is the product of theirs.
+TEST_F(AdvisorTest, AvailabilityOfEveryCandidateEqualsTheEditedNetworksAvailability) {
+  AdvisorInput input = Input(topology_base, 0, 8, 1000);
+  input.repair.all = 0.002;
+  input.repair.SetNode(1, 0.0005);
+  input.repair.SetLink(2, 1, 0.01);
+  const auto mu_of = [&](const FailureItem& e) {
+    return e.kind == kNodeItem ? input.repair.Node(e.node) : input.repair.Link(e.node, e.node2);
+  };
+  const auto tab_figure = [&](const ConnMatrix& matrix) {
+    ReachDiagram d;
+    d.BuildPair(matrix, 0, 8, input.rates, input.link_rate);
+    std::vector<double> mu;
+    for (const FailureItem& e : d.elements()) mu.push_back(mu_of(e));
+    AvailabilityFigures figures;
+    ComputeAvailability(d, mu.data(), figures);
+    return figures.availability;
+  };
+  const AdvisorLinks links = MeasureLinks(input);
+  double series = 1;
+  const FailureItem tree[] = {{kNodeItem, 0, 0, input.rates[0]}, {kNodeItem, 1, 0, input.rates[1]},
+                              {kNodeItem, 2, 0, input.rates[2]}, {kNodeItem, 8, 0, input.rates[8]},
+                              {kLinkItem, 1, 0, link_rate},      {kLinkItem, 2, 1, link_rate},
+                              {kLinkItem, 8, 2, link_rate}};
+  for (const FailureItem& e : tree) series *= mu_of(e) / (e.rate + mu_of(e));
+  EXPECT_LT(Relative(links.today[kAvailable], series), 1e-12);
+  for (const CandidateLink& link : links.candidates) {
+    SCOPED_TRACE(std::to_string(link.a) + "-" + std::to_string(link.b));
+    EXPECT_LT(Relative(link.figures[kAvailable], tab_figure(WithLink(input.matrix, link))), 1e-12);
+  }
+  const Ranking ranking = RankLinks(links, AdvisorMeasure::kAvailability);
+  ASSERT_FALSE(ranking.rows.empty());
+  EXPECT_GT(ranking.rows.front().gain, 0);  // a second way around a series element
 }
 
 TEST_F(AdvisorTest, TreeHasThirtySixCandidatesAndTheFirstIsTheBestOfAll) {
