@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "calc/all_pairs.h"
 #include "calc/calculation.h"
 #include "calc/parameter_text.h"
 #include "calc/repair_speed.h"
@@ -164,8 +165,8 @@ NodeSet TerminalsOf(const QString& text) {
   return set;
 }
 
-// t* as the terminals tab takes it: the given time, else the pair's exact mean as its
-// field shows it (where finite and positive), else 1000.
+// t* as the terminals and pairs tabs take it: the given time, else the pair's exact mean
+// as their field shows it (where finite and positive), else 1000.
 double TerminalTime(const Options& o, const NetworkAnalysis& pair) {
   if (o.time) return StrToFloat(*o.time);
   return std::isfinite(pair.mttf) && pair.mttf > 0 ? StrToFloat(FloatToStr(pair.mttf)) : 1000;
@@ -235,6 +236,11 @@ int Execute(const Options& o) {
                          terminals.emplace());
       }
       bytes = FormatAnalysis(analysis, terminals ? &*terminals : nullptr, o.format);
+      if (o.pairs) {
+        AllPairs pairs;
+        AnalyseAllPairs(AnalysisOf(settings), TerminalTime(o, analysis), {}, pairs);
+        bytes += FormatAllPairs(pairs, o.format);
+      }
     } else {
       bytes = Sweep(o, settings);
     }

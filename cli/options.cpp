@@ -98,6 +98,10 @@ Options ParseOptions(const QStringList& arguments) {
       if (!ElementChoiceFromKey(c, choice))
         Fail(QStringLiteral("--choice %1: ожидается list или proportional").arg(c));
       o.choice = choice;
+    } else if (a == QLatin1String("--pairs")) {
+      if (o.command != QLatin1String("analyse"))
+        Fail(QStringLiteral("%1: только для analyse").arg(a));
+      o.pairs = true;
     } else if (a == QLatin1String("--terminals") || a == QLatin1String("--time")) {
       if (o.command != QLatin1String("analyse"))
         Fail(QStringLiteral("%1: только для analyse").arg(a));
@@ -128,7 +132,7 @@ QString UsageText() {
       "           [--restoration MU | --no-restoration] [--extended | --base] [--seed S]\n"
       "           [--choice list|proportional] [--format text|json|csv] [--output ФАЙЛ]\n"
       "  velmarin analyse СЕТЬ.json [--start A] [--end B] [--restoration MU]\n"
-      "           [--extended | --base] [--terminals 0,3,5 [--time T]]\n"
+      "           [--extended | --base] [--pairs] [--terminals 0,3,5] [--time T]\n"
       "           [--format text|json|csv] [--output ФАЙЛ]\n"
       "  velmarin sweep СЕТЬ.json --vary KEY=FROM:TO:STEPS[:log] [--vary ...] [параметры run]\n"
       "           KEY: link_intensity, node_intensity[N], trials, restoration_intensity,\n"

@@ -32,6 +32,7 @@ struct Options {
   std::optional<QString> trials, intervals, start, end, restoration_intensity, seed;
   // analyse: the terminals as typed ("0,3,5") and the time t* of their figures.
   std::optional<QString> terminals, time;
+  bool pairs = false;  // analyse: every pair's figures at t* too
   std::optional<bool> restoration;
   std::optional<bool> extended;
   std::optional<ElementChoice> choice;

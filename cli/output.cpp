@@ -163,6 +163,46 @@ QByteArray FormatAnalysis(const NetworkAnalysis& a, const TerminalAnalysis* term
   return out.toUtf8();
 }
 
+QByteArray FormatAllPairs(const AllPairs& pairs, OutputFormat format) {
+  const QString weakest = QStringLiteral("%1-%2").arg(pairs.weakest_start).arg(pairs.weakest_end);
+  if (format == OutputFormat::kJson) {
+    QJsonArray rows;
+    for (int s = 0; s < kNodeCount; ++s)
+      for (int e = 0; e < kNodeCount; ++e)
+        if (s != e)
+          rows.append(QJsonObject{{QStringLiteral("start"), s},
+                                  {QStringLiteral("end"), e},
+                                  {QStringLiteral("elements"), pairs.pair[s][e].element_count},
+                                  {QStringLiteral("r_at"), Shown(pairs.pair[s][e].r_at)},
+                                  {QStringLiteral("mttf"), Shown(pairs.pair[s][e].mttf)}});
+    const QJsonObject root{{QStringLiteral("pairs_time"), Shown(pairs.at)},
+                           {QStringLiteral("pairs_mean_r"), Shown(pairs.mean_r_at)},
+                           {QStringLiteral("pairs_mean_mttf"), Shown(pairs.mean_mttf)},
+                           {QStringLiteral("pairs_weakest"), weakest},
+                           {QStringLiteral("pairs"), rows}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+  }
+  const QChar sep = format == OutputFormat::kCsv ? QLatin1Char(';') : QLatin1Char('\t');
+  QString out = QStringLiteral("\n");
+  out += Row({QStringLiteral("Все пары: время t*"), Shown(pairs.at)}, sep);
+  out +=
+      Row({QStringLiteral("Средняя вероятность связи в момент t*"), Shown(pairs.mean_r_at)}, sep);
+  out += Row({QStringLiteral("Среднее время до разрыва"), Shown(pairs.mean_mttf)}, sep);
+  out += Row({QStringLiteral("Самая слабая пара"), weakest}, sep);
+  out +=
+      Row({QStringLiteral("Начало"), QStringLiteral("Конец"), QStringLiteral("Элементов"),
+           QStringLiteral("Вероятность в момент t*"), QStringLiteral("Среднее время до разрыва")},
+          sep);
+  for (int s = 0; s < kNodeCount; ++s)
+    for (int e = 0; e < kNodeCount; ++e)
+      if (s != e)
+        out += Row({QString::number(s), QString::number(e),
+                    QString::number(pairs.pair[s][e].element_count), Shown(pairs.pair[s][e].r_at),
+                    Shown(pairs.pair[s][e].mttf)},
+                   sep);
+  return out.toUtf8();
+}
+
 QByteArray FormatSweepHeader(const QStringList& keys, OutputFormat format) {
   if (format == OutputFormat::kJson) return {};
   QStringList header = keys;

@@ -5,12 +5,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "calc/all_pairs.h"
 #include "calc/network_analysis.h"
 #include "calc/terminal_analysis.h"
 #include "cli/options.h"
 #include "cli/run_command.h"
 
 QByteArray FormatRun(const RunSettings& settings, const RunResult& result, OutputFormat format);
+// Every pair's figures, as the pairs tab copies them; after the analysis (JSON: one more
+// object on its own).
+QByteArray FormatAllPairs(const AllPairs& pairs, OutputFormat format);
 // `terminals`: the figures of the chosen terminals, or null.
 QByteArray FormatAnalysis(const NetworkAnalysis& analysis, const TerminalAnalysis* terminals,
                           OutputFormat format);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 #include "app/mfUnit.h"
@@ -17,6 +18,7 @@
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
+#include "ui/pairs_tab.h"
 #include "ui/seed_window.h"
 
 namespace {
@@ -228,6 +230,48 @@ TEST_P(CommandLineTest, AnalyseTerminalsGivesTheTerminalsTabsFigures) {
   EXPECT_EQ(figure("Среднее время до отсечения первого терминала"), mttf);
 }
 
+// --pairs gives the pairs tab's table and averages at the same t*.
+TEST_P(CommandLineTest, AnalysePairsGivesThePairsTabsFigures) {
+  const WindowCase& c = GetParam();
+  const QString path = WriteNetwork(c);
+  TForm1 form{nullptr};
+  form.OpenNetwork(path);
+  QString mean_r;
+  std::map<QString, QStringList> rows;  // "s e" -> elements, R(t*), mean
+  Answer read([&] {
+    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
+    if (!window || !window->isVisible()) return false;
+    window->analysis_tabs->setCurrentWidget(window->pairs_tab);
+    QTableWidget* table = window->pairs_tab->pairs_table;
+    if (table->rowCount() == 0) return false;  // calculated when first shown
+    mean_r = window->pairs_tab->text_pairs_mean_r->text();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const QStringList pair = table->item(r, 0)->text().split(' ');
+      const QStringList figures{table->item(r, 1)->text(), table->item(r, 2)->text(),
+                                table->item(r, 3)->text()};
+      rows[pair[0] + ' ' + pair[2]] = figures;
+      if (pair[1] == QStringLiteral("↔")) rows[pair[2] + ' ' + pair[0]] = figures;
+    }
+    window->Close();
+    return true;
+  });
+  form.action_exact_analysis->trigger();
+  ASSERT_EQ(rows.size(), 90u);
+
+  const Outcome analyse = Velmarin({"analyse", path, "--pairs", "--format", "csv"});
+  ASSERT_EQ(analyse.code, 0) << analyse.err.toStdString();
+  const QStringList lines = analyse.out.split('\n');
+  const int header = static_cast<int>(lines.indexOf(
+      QStringLiteral("Начало;Конец;Элементов;Вероятность в момент t*;Среднее время до разрыва")));
+  ASSERT_GT(header, 0);
+  EXPECT_TRUE(lines.contains(QStringLiteral("Средняя вероятность связи в момент t*;") + mean_r));
+  for (int k = 0; k < 90; ++k) {
+    const QStringList cells = lines[header + 1 + k].split(';');
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells.mid(2), rows[cells[0] + ' ' + cells[1]]) << cells.join(';').toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Networks, CommandLineTest, ::testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -264,6 +308,10 @@ const ExitCase kExitCases[] = {
      {"analyse", "NET", "--terminals", "3,10"},
      2,
      "velmarin: --terminals 3,10: ожидаются номера узлов 0-9 через запятую"},
+    {"PairsForSweep",
+     {"sweep", "NET", "--pairs", "--vary", "trials=1:2:2"},
+     2,
+     "velmarin: --pairs: только для analyse"},
     {"TerminalsForRun",
      {"run", "NET", "--terminals", "3"},
      2,
