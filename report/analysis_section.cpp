@@ -89,4 +89,6 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   Figures(analysis, run, report);
   Chart(analysis, run, report);
   Importance(analysis, report);
+  AvailabilityPart(input, report);
+  AdvisorPart(input, report);
 }

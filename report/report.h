@@ -17,3 +17,6 @@ void NetworkSection(const ReportInput& input, ReportDocument& report);
 void RunSection(const ReportInput& input, ReportDocument& report);
 void AnalysisSection(const ReportInput& input, ReportDocument& report);
 void MethodsSection(const ReportInput& input, ReportDocument& report);
+// Parts of the analysis section.
+void AvailabilityPart(const ReportInput& input, ReportDocument& report);
+void AdvisorPart(const ReportInput& input, ReportDocument& report);

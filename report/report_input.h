@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/network_analysis.h"
+#include "model/repair_intensities.h"
 
 class QCustomPlot;
 
@@ -34,4 +35,6 @@ struct ReportInput {
   bool tinted = false;
   double tint[kNodeCount] = {};
   std::optional<ReportRun> run;
+  // Of the availability with repair, as its tab has them.
+  RepairIntensities repair;
 };

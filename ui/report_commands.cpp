@@ -6,6 +6,7 @@
 
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
+#include "model/repair_intensities.h"
 #include "platform/convert.h"
 #include "platform/events.h"
 #include "platform/file_dialog.h"
@@ -35,6 +36,7 @@ ReportInput TForm1::ReportState() {
   n.matrix = connectivity;
   std::copy(std::begin(node_rates), std::end(node_rates), std::begin(n.rates));
   n.link_rate = link_rate;
+  input.repair = repair_intensities;
   if (const double* tint = last_analysis.For(connectivity, node_rates, link_rate, n.start, n.end)) {
     input.tinted = true;
     std::copy(tint, tint + kNodeCount, std::begin(input.tint));

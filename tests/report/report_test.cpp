@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -320,11 +321,14 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   ASSERT_EQ(results.size(), 6u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(results[i + 1][1], ShownResults()[i]);
 
-  // The analysis window's importance table, opened as a user opens it.
+  // The analysis window's importance table and availability, opened as a user opens it.
   Cells shown;
+  QString availability;
   QTimer::singleShot(0, [&] {
     auto* window = qobject_cast<Tform_analysis*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
+    if (auto* label = window->findChild<QLabel*>(QStringLiteral("text_availability")))
+      availability = label->text();
     for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
       QStringList row;
       for (int c = 0; c < window->ImportanceTable->columnCount(); ++c)
@@ -342,6 +346,14 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   ASSERT_EQ(importance.size(), 25u);  // 24 items under the header
   importance.erase(importance.begin());
   EXPECT_EQ(importance, shown);
+  QString a_in_report;
+  for (QTextTable* table : Tables(parsed)) {
+    const Cells cells = TableCells(table);
+    for (const QStringList& row : cells)
+      if (row.size() == 2 && row[0] == "Коэффициент готовности A") a_in_report = row[1];
+  }
+  ASSERT_FALSE(a_in_report.isEmpty());
+  EXPECT_TRUE(availability.contains("A = " + a_in_report)) << availability.toStdString();
 
   // One file: every picture a PNG data URL, nothing linked.
   const QRegularExpression source("src=\"([^\"]*)\"");
@@ -393,8 +405,12 @@ TEST_F(ReportTest, OdtIsAZipPackageWithTheTextTablesAndPictures) {
   for (const char* heading : {"1. Сеть", "2. Моделирование", "3. Точный расчёт", "4. О методах"})
     EXPECT_TRUE(paragraphs.contains(QString::fromUtf8(heading))) << heading;
   EXPECT_TRUE(paragraphs.contains(form.text_Tc->Text()));
-  // The matrix, the intensities, the parameters, the results, the figures, the importance.
-  EXPECT_EQ(cells, 11 * 11 + 12 * 2 + 6 * 2 + 6 * 3 + 6 * 2 + 25 * 4);
+  // The matrix, the intensities, the parameters, the results, the figures, the importance,
+  // the availability and the five best links to add.
+  EXPECT_EQ(cells, 11 * 11 + 12 * 2 + 6 * 2 + 6 * 3 + 6 * 2 + 25 * 4 + 7 * 2 + 6 * 3);
+  for (const char* part : {"Готовность с восстановлением элементов",
+                           "Лучшие связи для добавления (по точному среднему времени без отказов)"})
+    EXPECT_TRUE(paragraphs.contains(QString::fromUtf8(part))) << part;
 }
 
 TEST_F(ReportTest, SameStateGivesTheSameHtmlAndPdf) {
