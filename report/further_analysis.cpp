@@ -45,6 +45,7 @@ void AvailabilityPart(const ReportInput& input, ReportDocument& report) {
 }
 
 void AdvisorPart(const ReportInput& input, ReportDocument& report) {
+  if (CandidateLinks(input.network.matrix).empty()) return;  // no link to add
   AdvisorInput in;
   in.matrix = input.network.matrix;
   std::copy(std::begin(input.network.rates), std::end(input.network.rates), std::begin(in.rates));
