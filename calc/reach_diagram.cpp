@@ -403,10 +403,12 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   }
 }
 
-double ReachDiagram::Probability(const double* up, const double* down) const {
+// One pass from the ends up: the weight of "fails" and "connects" given.
+double ReachDiagram::Weigh(const double* up, const double* down, double fails,
+                           double connects) const {
   double* b = backward_.data();
-  b[0] = 0;
-  b[1] = 1;
+  b[0] = fails;
+  b[1] = connects;
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double u = up[level_element_[k]];
     const double d = down[level_element_[k]];
@@ -416,17 +418,12 @@ double ReachDiagram::Probability(const double* up, const double* down) const {
   return b[root_];
 }
 
+double ReachDiagram::Probability(const double* up, const double* down) const {
+  return Weigh(up, down, 0, 1);
+}
+
 double ReachDiagram::Failure(const double* up, const double* down) const {
-  double* b = backward_.data();
-  b[0] = 1;
-  b[1] = 0;
-  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
-    const double u = up[level_element_[k]];
-    const double d = down[level_element_[k]];
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
-      b[n] = u * b[high_[n]] + d * b[low_[n]];
-  }
-  return b[root_];
+  return Weigh(up, down, 1, 0);
 }
 
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,

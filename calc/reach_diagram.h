@@ -72,6 +72,7 @@ class ReachDiagram {
   };
 
  private:
+  double Weigh(const double* up, const double* down, double fails, double connects) const;
   void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
 
   NetworkElements network_;

@@ -23,20 +23,7 @@ bool AnalysisProgress::Poll() {
   const qint64 elapsed = clock_.elapsed();
   if (!dialog_) {
     if (elapsed < kShowAfterMs) return true;
-    dialog_ = new QProgressDialog(owner_);
-    dialog_->setObjectName(QStringLiteral("form_progress"));
-    dialog_->setWindowTitle(QStringLiteral("Расчёт"));
-    dialog_->setCancelButtonText(QStringLiteral("Отмена"));
-    dialog_->setAccessibleName(QStringLiteral("Ход расчёта"));
-    dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setMinimumDuration(0);
-    dialog_->setRange(0, 0);  // no count: a busy bar
-    // Esc rejects the dialog, which by itself would only hide it.
-    QObject::connect(dialog_, &QDialog::rejected, dialog_, &QProgressDialog::cancel);
-    dialog_->setMinimumWidth(320);
-    dialog_->show();
+    dialog_ = NewProgressDialog(owner_, 0);  // no count: a busy bar
   } else if (elapsed - last_update_ms_ < kUpdateEveryMs) {
     return true;
   }

@@ -45,21 +45,26 @@ void ProgressWindow::Step(int trials_done) {
   if (dialog_->wasCanceled()) throw ERunCancelled();
 }
 
-void ProgressWindow::Show() {
-  dialog_ = new QProgressDialog(owner_);
-  dialog_->setObjectName(QStringLiteral("form_progress"));
-  dialog_->setWindowTitle(QStringLiteral("Расчёт"));
-  dialog_->setCancelButtonText(QStringLiteral("Отмена"));
-  dialog_->setAccessibleName(QStringLiteral("Ход расчёта"));
-  dialog_->setWindowModality(Qt::ApplicationModal);
-  dialog_->setAutoReset(false);
-  dialog_->setAutoClose(false);
-  dialog_->setMinimumDuration(0);
-  dialog_->setRange(0, ntests_);
+QProgressDialog* NewProgressDialog(QWidget* owner, int maximum) {
+  auto* dialog = new QProgressDialog(owner);
+  dialog->setObjectName(QStringLiteral("form_progress"));
+  dialog->setWindowTitle(QStringLiteral("Расчёт"));
+  dialog->setCancelButtonText(QStringLiteral("Отмена"));
+  dialog->setAccessibleName(QStringLiteral("Ход расчёта"));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setAutoReset(false);
+  dialog->setAutoClose(false);
+  dialog->setMinimumDuration(0);
+  dialog->setRange(0, maximum);
   // Esc rejects the dialog, which by itself would only hide it.
-  QObject::connect(dialog_, &QDialog::rejected, dialog_, &QProgressDialog::cancel);
-  dialog_->setMinimumWidth(320);
-  dialog_->show();
+  QObject::connect(dialog, &QDialog::rejected, dialog, &QProgressDialog::cancel);
+  dialog->setMinimumWidth(320);
+  dialog->show();
+  return dialog;
+}
+
+void ProgressWindow::Show() {
+  dialog_ = NewProgressDialog(owner_, ntests_);
 }
 
 void ProgressWindow::Update(int trials_done, qint64 elapsed_ms) {

@@ -33,5 +33,8 @@ class ProgressWindow : public RunProgress {
   QPointer<QProgressDialog> dialog_;
 };
 
+// The shown progress window "Расчёт" with "Отмена" (also Esc); `maximum` 0 for a busy bar.
+QProgressDialog* NewProgressDialog(QWidget* owner, int maximum);
+
 // "0:05", "12:34", "1:02:03".
 QString DurationText(qint64 seconds);
