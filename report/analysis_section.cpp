@@ -1,5 +1,5 @@
-// 3. The exact analysis: the figures of the analysis window, its chart and the
-// items' importance, computed for the network of the report.
+// 3. The exact analysis: the figures of the analysis window, its chart, the items'
+// importance and the parts of its further tabs, computed for the network of the report.
 #include <qcustomplot.h>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 namespace {
 
 const QSize kChartSize(620, 290);
+constexpr double kDefaultTime = 1000;
 
 QString Number(double value) {
   if (std::isnan(value)) return QStringLiteral("—");
@@ -79,7 +80,9 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   report.Heading(QStringLiteral("Точный расчёт"));
   NetworkAnalysis analysis;
   try {
-    AnalyseNetwork(input.network, {}, analysis);
+    AnalyseNetwork(input.network, input.keep_going, analysis);
+  } catch (const ECalculationCancelled&) {
+    throw;
   } catch (const Exception& refused) {
     report.Paragraph(
         QStringLiteral("Для этой сети точный расчёт не выполняется: %1").arg(refused.Message()));
@@ -89,6 +92,11 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   Figures(analysis, run, report);
   Chart(analysis, run, report);
   Importance(analysis, report);
+  // The tabs' t*: the mean time to failure when there is one.
+  const double t_star =
+      std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : kDefaultTime;
+  PairsPart(input, t_star, report);
+  TerminalsPart(input, t_star, report);
   AvailabilityPart(input, report);
   AdvisorPart(input, report);
 }

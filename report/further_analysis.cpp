@@ -24,7 +24,7 @@ QString Number(double value) {
 void AvailabilityPart(const ReportInput& input, ReportDocument& report) {
   const AnalysisInput& n = input.network;
   ReachDiagram d;
-  d.BuildPair(n.matrix, n.start, n.end, n.rates, n.link_rate);
+  d.BuildPair(n.matrix, n.start, n.end, n.rates, n.link_rate, input.keep_going);
   std::vector<double> mu;
   for (const FailureItem& e : d.elements())
     mu.push_back(e.kind == kNodeItem ? input.repair.Node(e.node)
@@ -53,8 +53,17 @@ void AdvisorPart(const ReportInput& input, ReportDocument& report) {
   in.start = input.network.start;
   in.end = input.network.end;
   in.repair = input.repair;
-  const AdvisorLinks links = MeasureLinks(in);
-  const Ranking ranking = RankLinks(links, AdvisorMeasure::kMttf);
+  const QString heading =
+      QStringLiteral("Лучшие связи для добавления (по точному среднему времени без отказов)");
+  AdvisorLinks links;
+  Ranking ranking;
+  if (!Calculated(
+          [&] {
+            links = MeasureLinks(in, input.keep_going);
+            ranking = RankLinks(links, AdvisorMeasure::kMttf);
+          },
+          heading, report))
+    return;
   if (ranking.rows.empty()) return;
   std::vector<QStringList> rows;
   for (std::size_t r = 0; r < ranking.rows.size() && r < kBestLinks; ++r) {
@@ -63,8 +72,7 @@ void AdvisorPart(const ReportInput& input, ReportDocument& report) {
     rows.push_back({QStringLiteral("%1–%2").arg(link.a).arg(link.b), Number(row.value),
                     std::isnan(row.gain) ? QStringLiteral("—") : Number(row.gain)});
   }
-  report.Subheading(
-      QStringLiteral("Лучшие связи для добавления (по точному среднему времени без отказов)"));
+  report.Subheading(heading);
   report.Table({QStringLiteral("Связь"), QStringLiteral("Среднее время со связью"),
                 QStringLiteral("Прирост")},
                rows, {false, true, true});

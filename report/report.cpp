@@ -1,5 +1,7 @@
 #include "report/report.h"
 
+#include "calc/progress.h"
+
 namespace {
 
 const ReportSection kSections[] = {NetworkSection, RunSection, AnalysisSection, MethodsSection};
@@ -16,4 +18,18 @@ std::unique_ptr<ReportDocument> BuildReport(const ReportInput& input) {
   for (ReportSection section : kSections) section(input, *report);
   report->EndContent();
   return report;
+}
+
+bool Calculated(const std::function<void()>& calculate, const QString& heading,
+                ReportDocument& report) {
+  try {
+    calculate();
+    return true;
+  } catch (const ECalculationCancelled&) {
+    throw;
+  } catch (const Exception& refused) {
+    report.Subheading(heading);
+    report.Paragraph(QStringLiteral("Расчёт не выполняется: %1").arg(refused.Message()));
+    return false;
+  }
 }

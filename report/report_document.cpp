@@ -8,9 +8,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentWriter>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+#include <cmath>
 
 #include "report/report_pictures.h"
 
@@ -30,6 +32,9 @@ QTextCharFormat Chars(double points, bool bold = false) {
   format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
   return format;
 }
+
+// A picture block's top margin as written, before LayOut moved it down a page.
+constexpr int kPictureTop = QTextFormat::UserProperty;
 
 QTextBlockFormat Block(double top, double bottom, Qt::Alignment alignment = Qt::AlignLeft) {
   QTextBlockFormat format;
@@ -92,12 +97,21 @@ void ReportDocument::EndContent() {
   batch_.reset();
 }
 
-// A new block at the end; the document's first block and the empty one Qt keeps
-// after a table are taken as they are.
+// A new block at the end; the document's first block is taken as it is. Qt lays out
+// the empty block it keeps after a table without moving it to the next page where it
+// would cross a page's end (and without its top margin): that one stays empty, a
+// hairline high.
 QTextCursor ReportDocument::NewBlock(const QTextBlockFormat& block, const QTextCharFormat& chars) {
   QTextCursor cursor(&document_);
   cursor.movePosition(QTextCursor::End);
-  if (cursor.block().length() > 1) {
+  if (after_table_) {
+    cursor.setBlockFormat(Block(0, 0));
+    cursor.setBlockCharFormat(Chars(1));
+    after_table_ = false;
+    QTextBlockFormat below = block;  // as close under the table as before
+    below.setTopMargin(0);
+    cursor.insertBlock(below, chars);
+  } else if (cursor.block().length() > 1) {
     cursor.insertBlock(block, chars);
   } else {
     cursor.setBlockFormat(block);
@@ -157,6 +171,7 @@ void ReportDocument::Table(const QStringList& header, const std::vector<QStringL
   };
   fill(0, header, true);
   for (std::size_t r = 0; r < rows.size(); ++r) fill(static_cast<int>(r) + 1, rows[r], false);
+  after_table_ = true;
 }
 
 void ReportDocument::Picture(const QString& name, QSizeF size, const QByteArray& svg) {
@@ -165,7 +180,11 @@ void ReportDocument::Picture(const QString& name, QSizeF size, const QByteArray&
   image.setName(name);
   image.setWidth(size.width());
   image.setHeight(size.height());
-  NewBlock(Block(4, 4, Qt::AlignHCenter), Chars(10)).insertImage(image);
+  QTextCursor cursor = NewBlock(Block(4, 4, Qt::AlignHCenter), Chars(10));
+  QTextBlockFormat block = cursor.blockFormat();
+  block.setProperty(kPictureTop, block.topMargin());
+  cursor.setBlockFormat(block);
+  cursor.insertImage(image);
 }
 
 const ReportDocument::Recorded* ReportDocument::Find(const QString& name) const {
@@ -185,7 +204,35 @@ int ReportDocument::LayOut(QPagedPaintDevice& device) {
   const double footer = kFooterCm / 2.54 * device.logicalDpiY();
   page_height_ = device.height() - footer;
   document_.setPageSize(QSizeF(device.width(), page_height_));
+  // Margins are CSS pixels, laid out at the device's resolution.
+  KeepPicturesWhole(device.logicalDpiY() / kCssDpi);
   return document_.pageCount();
+}
+
+// After a table Qt may leave a picture across a page's end; such a picture gets the
+// rest of the page as its top margin. In order, as a margin moves what follows it.
+void ReportDocument::KeepPicturesWhole(double device_scale) {
+  QAbstractTextDocumentLayout* layout = document_.documentLayout();
+  const auto page_of = [&](double y) { return std::floor(y / page_height_); };
+  for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (!format.hasProperty(kPictureTop)) continue;
+    if (format.topMargin() != format.doubleProperty(kPictureTop)) {
+      format.setTopMargin(format.doubleProperty(kPictureTop));  // another device's pages
+      QTextCursor(block).setBlockFormat(format);
+    }
+    // The margins round to the device's pixels: another try where one falls short.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const QPointF at = layout->blockBoundingRect(block).topLeft();  // laid out up to here
+      const QTextLayout* lines = block.layout();
+      if (lines->lineCount() == 0) break;
+      const QRectF line = lines->lineAt(0).rect().translated(at);
+      if (page_of(line.top()) == page_of(line.bottom() - 1)) break;
+      const double rest = (page_of(line.top()) + 1) * page_height_ - line.top();
+      format.setTopMargin(format.topMargin() + std::ceil(rest / device_scale));
+      QTextCursor(block).setBlockFormat(format);
+    }
+  }
 }
 
 bool ReportDocument::Paint(QPagedPaintDevice& device) {

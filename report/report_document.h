@@ -63,6 +63,7 @@ class ReportDocument {
   };
   friend class ReportPictureHandler;
   const Recorded* Find(const QString& name) const;
+  void KeepPicturesWhole(double device_scale);
   QTextCursor NewBlock(const QTextBlockFormat& block, const QTextCharFormat& chars);
   static QByteArray Png(const Recorded& picture);
 
@@ -70,6 +71,7 @@ class ReportDocument {
   std::unique_ptr<QTextCursor> batch_;  // the edit block of BeginContent
   std::vector<Recorded> pictures_;
   int headings_ = 0;
+  bool after_table_ = false;  // the document ends in the empty block after a table
   double page_height_ = 0;
   QString footer_;
   std::unique_ptr<ReportPictureHandler> handler_;

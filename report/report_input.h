@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "calc/network_analysis.h"
+#include "calc/network_elements.h"
+#include "calc/progress.h"
 #include "model/repair_intensities.h"
 
 class QCustomPlot;
@@ -37,4 +39,8 @@ struct ReportInput {
   std::optional<ReportRun> run;
   // Of the availability with repair, as its tab has them.
   RepairIntensities repair;
+  // The terminals reached from the start node (the start is always one of them).
+  NodeSet terminals = static_cast<NodeSet>((1u << kNodeCount) - 1);
+  // Asked now and then while the exact figures are computed; false cancels the report.
+  KeepGoing keep_going;
 };

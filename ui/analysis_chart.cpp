@@ -70,3 +70,18 @@ void FillAnalysisChart(QCustomPlot& plot, const NetworkAnalysis& analysis,
   chart->yAxis->setRange(0, 1.05);
   chart->replot();
 }
+
+void FillTerminalsChart(QCustomPlot& chart, const TerminalAnalysis& terminals) {
+  chart.clearGraphs();
+  chart.xAxis->setLabel(QStringLiteral("Время t"));
+  chart.yAxis->setLabel(QStringLiteral("Вероятность P(t)"));
+  QCPGraph* graph = chart.addGraph();
+  graph->setName(QStringLiteral("Все терминалы достижимы"));
+  graph->setPen(QPen(QColor(0, 90, 200), 2));
+  graph->setData(QVector<double>(terminals.t.begin(), terminals.t.end()),
+                 QVector<double>(terminals.r.begin(), terminals.r.end()), true);
+  chart.legend->setVisible(true);
+  chart.xAxis->setRange(0, terminals.t.empty() ? 1 : terminals.t.back());
+  chart.yAxis->setRange(0, 1.05);
+  chart.replot();
+}

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "calc/network_analysis.h"
+#include "calc/terminal_analysis.h"
 
 class QCustomPlot;
 
 // `run_times` are the run's failure times in ascending order, empty without a run.
 void FillAnalysisChart(QCustomPlot& chart, const NetworkAnalysis& analysis,
                        const std::vector<double>& run_times);
+
+// The terminals' R(t): the probability that every terminal is reachable from the start.
+void FillTerminalsChart(QCustomPlot& chart, const TerminalAnalysis& terminals);

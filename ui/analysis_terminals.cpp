@@ -9,6 +9,7 @@
 
 #include "platform/convert.h"
 #include "platform/events.h"
+#include "ui/analysis_chart.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 
@@ -119,16 +120,5 @@ void Tform_analysis::FillTerminals() {
   text_terminal_r->setText(FloatToStr(terminals_.r_at));
   text_terminal_mttf->setText(Figure(terminals_.mttf));
 
-  QCustomPlot* chart = chart_terminals;
-  chart->xAxis->setLabel(QStringLiteral("Время t"));
-  chart->yAxis->setLabel(QStringLiteral("Вероятность P(t)"));
-  QCPGraph* graph = chart->addGraph();
-  graph->setName(QStringLiteral("Все терминалы достижимы"));
-  graph->setPen(QPen(QColor(0, 90, 200), 2));
-  graph->setData(QVector<double>(terminals_.t.begin(), terminals_.t.end()),
-                 QVector<double>(terminals_.r.begin(), terminals_.r.end()), true);
-  chart->legend->setVisible(true);
-  chart->xAxis->setRange(0, terminals_.t.empty() ? 1 : terminals_.t.back());
-  chart->yAxis->setRange(0, 1.05);
-  chart->replot();
+  FillTerminalsChart(*chart_terminals, terminals_);
 }

@@ -49,6 +49,14 @@ QString PairNumber(double value) {
   return FloatToStr(value);
 }
 
+QString WeakestPairText(const AllPairs& pairs) {
+  const PairFigures& weak = pairs.pair[pairs.weakest_start][pairs.weakest_end];
+  return QStringLiteral("%1 → %2: вероятность %3, среднее время %4")
+      .arg(pairs.weakest_start)
+      .arg(pairs.weakest_end)
+      .arg(PairNumber(weak.r_at), PairNumber(weak.mttf));
+}
+
 PairsHeatMap::PairsHeatMap(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pairs_view"));
   setAccessibleName(QStringLiteral("Карта вероятностей связи всех пар"));
@@ -245,11 +253,7 @@ void PairsTab::Calculate() {
   calculated_ = true;
   text_pairs_mean_r->setText(PairNumber(pairs_.mean_r_at));
   text_pairs_mean_mttf->setText(PairNumber(pairs_.mean_mttf));
-  const PairFigures& weak = pairs_.pair[pairs_.weakest_start][pairs_.weakest_end];
-  text_pairs_weakest->setText(QStringLiteral("%1 → %2: вероятность %3, среднее время %4")
-                                  .arg(pairs_.weakest_start)
-                                  .arg(pairs_.weakest_end)
-                                  .arg(PairNumber(weak.r_at), PairNumber(weak.mttf)));
+  text_pairs_weakest->setText(WeakestPairText(pairs_));
   pairs_view->SetPairs(&pairs_);
   int rows = 0;
   for (int s = 0; s < kNodeCount; ++s)

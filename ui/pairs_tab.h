@@ -65,3 +65,5 @@ class PairsTab : public QWidget {
 
 // A pair's figure as the tab shows it: "∞" for a mean that never ends.
 QString PairNumber(double value);
+// "3 → 7: вероятность …, среднее время …", as `text_pairs_weakest` shows it.
+QString WeakestPairText(const AllPairs& pairs);

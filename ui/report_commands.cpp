@@ -12,6 +12,7 @@
 #include "platform/file_dialog.h"
 #include "report/report.h"
 #include "report/report_output.h"
+#include "ui/analysis_progress.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ const QString kFilters =
 void SetUpPrinter(QPrinter& printer, const QString& title) {
   SetUpReportPage(printer);
   printer.setDocName(title);
+}
+
+// The report of the state, its exact figures under the progress window of a long
+// calculation: "Отмена" raises ECalculationCancelled and no dialog follows.
+std::unique_ptr<ReportDocument> BuildWithProgress(QWidget* owner, ReportInput input) {
+  AnalysisProgress progress(owner);
+  input.keep_going = progress.keep_going();
+  return BuildReport(input);
 }
 
 }  // namespace
@@ -62,14 +71,14 @@ ReportInput TForm1::ReportState() {
 }
 
 void TForm1::action_save_reportClick(TObject*) {
-  const std::unique_ptr<ReportDocument> report = BuildReport(ReportState());
+  const std::unique_ptr<ReportDocument> report = BuildWithProgress(this, ReportState());
   const QString path = AskFileToSave(this, QStringLiteral("Сохранить отчёт"), kFilters);
   if (path.isEmpty()) return;
   SaveReport(*report, path);
 }
 
 void TForm1::action_printClick(TObject*) {
-  const std::unique_ptr<ReportDocument> report = BuildReport(ReportState());
+  const std::unique_ptr<ReportDocument> report = BuildWithProgress(this, ReportState());
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(printer, report->Document().metaInformation(QTextDocument::DocumentTitle));
   QPrintDialog dialog(&printer, this);
@@ -80,7 +89,7 @@ void TForm1::action_printClick(TObject*) {
 }
 
 void TForm1::action_print_previewClick(TObject*) {
-  const std::unique_ptr<ReportDocument> report = BuildReport(ReportState());
+  const std::unique_ptr<ReportDocument> report = BuildWithProgress(this, ReportState());
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(printer, report->Document().metaInformation(QTextDocument::DocumentTitle));
   QPrintPreviewDialog preview(&printer, this);

@@ -1,6 +1,8 @@
 // The report of the extended network 0 -> 8 after a run, through the real window:
 // written as PDF, HTML and ODF text and read back, its pages laid out whole, the same
-// HTML twice, the print preview through the menu, a file that cannot be written.
+// HTML twice, the print preview through the menu, a file that cannot be written; the
+// pairs and terminals against the analysis window's tabs and closed forms; the two
+// entries of the file menu that share a mnemonic.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -36,6 +38,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
+#include "ui/pairs_tab.h"
 
 namespace {
 
@@ -84,6 +87,23 @@ Cells TableHeaded(const QTextDocument& document, const QString& first) {
     if (!cells.empty() && cells[0][0] == first) return cells;
   }
   return {};
+}
+
+// The first table with a row headed `name`.
+Cells TableWithRow(const QTextDocument& document, const QString& name) {
+  for (QTextTable* table : Tables(document)) {
+    Cells cells = TableCells(table);
+    for (const QStringList& row : cells)
+      if (row[0] == name) return cells;
+  }
+  return {};
+}
+
+// The second cell of the row headed `name`; empty when there is none.
+QString Value(const Cells& cells, const QString& name) {
+  for (const QStringList& row : cells)
+    if (row.size() > 1 && row[0] == name) return row[1];
+  return QString();
 }
 
 // The numbered headings of a report, in order.
@@ -174,11 +194,10 @@ std::vector<Placed> LayOutWhole(ReportDocument& report, int& pages) {
   const auto whole = [&](const QRectF& rect) {
     return page_of(rect.top()) == page_of(rect.bottom() - 1);
   };
-  // The rectangle of a block's first line in the document, where the layout put it.
+  // The rectangle of a block's first line in the document, where the layout put it (a
+  // line moved to the next page lies below the block's own position).
   const auto first_line = [&](const QTextBlock& block) {
-    const QRectF bounds = layout->blockBoundingRect(block);
-    return block.layout()->lineAt(0).rect().translated(bounds.topLeft() -
-                                                       block.layout()->boundingRect().topLeft());
+    return block.layout()->lineAt(0).rect().translated(layout->blockBoundingRect(block).topLeft());
   };
 
   for (QTextTable* table : Tables(document)) {
@@ -258,7 +277,10 @@ TEST_F(ReportTest, PdfFitsFourPagesWithVectorPicturesInkedWhereTheyLie) {
   const std::unique_ptr<ReportDocument> report = BuildReport(State());
   const std::vector<Placed> placed = LayOutWhole(*report, laid_out);
   EXPECT_EQ(laid_out, pages);
-  ASSERT_EQ(placed.size(), 3u);
+  QStringList names;
+  for (const Placed& picture : placed) names << picture.name;
+  ASSERT_EQ(names, QStringList({"scheme.png", "run_chart.png", "analysis_chart.png",
+                                "pairs_map.png", "terminals_chart.png"}));
 
   ASSERT_EQ(
       QProcess::execute("pdftoppm", {"-png", "-r", QString::number(kRenderDpi), pdf, Path("page")}),
@@ -365,7 +387,7 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
     EXPECT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 500);
   }
-  EXPECT_EQ(pictures, 3);
+  EXPECT_EQ(pictures, 5);
   EXPECT_FALSE(html.contains("href="));
 }
 
@@ -386,7 +408,7 @@ TEST_F(ReportTest, OdtIsAZipPackageWithTheTextTablesAndPictures) {
     ASSERT_TRUE(unzip.waitForFinished());
     EXPECT_FALSE(QImage::fromData(unzip.readAllStandardOutput()).isNull()) << entry.toStdString();
   }
-  EXPECT_EQ(pictures, 3);
+  EXPECT_EQ(pictures, 5);
   EXPECT_EQ(Output("unzip", {"-p", odt, "mimetype"}), "application/vnd.oasis.opendocument.text");
 
   // The paragraphs and the cells' texts of content.xml.
@@ -406,10 +428,12 @@ TEST_F(ReportTest, OdtIsAZipPackageWithTheTextTablesAndPictures) {
     EXPECT_TRUE(paragraphs.contains(QString::fromUtf8(heading))) << heading;
   EXPECT_TRUE(paragraphs.contains(form.text_Tc->Text()));
   // The matrix, the intensities, the parameters, the results, the figures, the importance,
-  // the availability and the five best links to add.
-  EXPECT_EQ(cells, 11 * 11 + 12 * 2 + 6 * 2 + 6 * 3 + 6 * 2 + 25 * 4 + 7 * 2 + 6 * 3);
-  for (const char* part : {"Готовность с восстановлением элементов",
-                           "Лучшие связи для добавления (по точному среднему времени без отказов)"})
+  // the pairs, the terminals, the availability and the five best links to add.
+  EXPECT_EQ(cells,
+            11 * 11 + 12 * 2 + 6 * 2 + 6 * 3 + 6 * 2 + 25 * 4 + 5 * 2 + 4 * 2 + 7 * 2 + 6 * 3);
+  for (const char* part :
+       {"Все пары узлов", "Терминалы: все узлы 0–9", "Готовность с восстановлением элементов",
+        "Лучшие связи для добавления (по точному среднему времени без отказов)"})
     EXPECT_TRUE(paragraphs.contains(QString::fromUtf8(part))) << part;
 }
 
@@ -520,7 +544,8 @@ TEST_F(ReportTest, PartsWithNothingToShowAreLeftOut) {
   ASSERT_FALSE(no_run.run.has_value());
   const std::unique_ptr<ReportDocument> without = BuildReport(no_run);
   EXPECT_EQ(Headings(*without), QStringList({"1. Сеть", "2. Точный расчёт", "3. О методах"}));
-  EXPECT_EQ(without->PictureNames(), QStringList({"scheme.png", "analysis_chart.png"}));
+  EXPECT_EQ(without->PictureNames(), QStringList({"scheme.png", "analysis_chart.png",
+                                                  "pairs_map.png", "terminals_chart.png"}));
 
   // A negative intensity on the path: no exact analysis either.
   node_rates[1] = -1e-5;
@@ -556,6 +581,211 @@ TEST_F(ReportTest, PrinterFailureIsAnErrorAndCancellingPrintsNothing) {
   EXPECT_EQ(title, "Печать отчёта");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(QDir(Path("")).entryList(QDir::Files), QStringList({"printed.pdf"}));
+}
+
+// The analysis window filled as its menu command fills it for the network of the main
+// window (without the run), its "Все пары" tab calculated and "Все узлы" chosen on its
+// terminals tab.
+std::unique_ptr<Tform_analysis> AnalysisWindowWithAllTerminals(TForm1& form) {
+  const AnalysisInput input = form.ReportState().network;
+  NetworkAnalysis analysis;
+  AnalyseNetwork(input, {}, analysis);
+  auto window = std::make_unique<Tform_analysis>(&form);
+  window->SetInput(input);
+  window->ShowAnalysis(analysis, nullptr);
+  window->show();
+  window->analysis_tabs->setCurrentWidget(window->pairs_tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->pairs_tab->calculated(); }));
+  for (int tab = 0; tab < window->analysis_tabs->count(); ++tab)
+    if (window->analysis_tabs->tabText(tab) == "Терминалы")
+      window->analysis_tabs->setCurrentIndex(tab);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTest::mouseClick(window->btn_terminals_all, Qt::LeftButton);
+  return window;
+}
+
+TEST_F(ReportTest, PairsAndTerminalsAreTheFiguresOfTheirTabs) {
+  QTextDocument parsed;
+  parsed.setHtml(BuildReport(State())->Html());
+  const std::unique_ptr<Tform_analysis> window = AnalysisWindowWithAllTerminals(form);
+  for (int n = 0; n < kNodeCount; ++n) ASSERT_TRUE(window->terminal[n]->isChecked()) << n;
+
+  const PairsTab& tab = *window->pairs_tab;
+  const Cells pairs = TableWithRow(parsed, "Самая слабая пара");
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(Value(pairs, "Время t*"), tab.edit_pairs_time->text());
+  EXPECT_EQ(Value(pairs, "Средняя по всем парам вероятность связи в момент t*"),
+            tab.text_pairs_mean_r->Text());
+  EXPECT_EQ(Value(pairs, "Среднее по всем парам время до разрыва"),
+            tab.text_pairs_mean_mttf->Text());
+  EXPECT_EQ(Value(pairs, "Самая слабая пара"), tab.text_pairs_weakest->Text());
+
+  const Cells terminals = TableWithRow(parsed, "Среднее время до отсечения первого терминала");
+  ASSERT_EQ(terminals.size(), 4u);
+  EXPECT_EQ(Value(terminals, "Время t*"), window->edit_terminal_time->text());
+  EXPECT_EQ(Value(terminals, "Вероятность, что все терминалы достижимы из узла 0 в момент t*"),
+            window->text_terminal_r->Text());
+  EXPECT_EQ(Value(terminals, "Среднее время до отсечения первого терминала"),
+            window->text_terminal_mttf->Text());
+}
+
+// The terminals against independent figures: the start and end alone are the pair (its
+// exact mean and its entry of all pairs), and every node of the tree needs every element
+// up, R(t) = exp(-Λt) with Λ the sum of all intensities.
+TEST_F(ReportTest, TerminalsAreThePairForTwoNodesAndTheClosedFormOnTheTree) {
+  const auto terminal_figures = [](const QTextDocument& document, double& at, double& r,
+                                   double& mttf) {
+    const Cells cells = TableWithRow(document, "Среднее время до отсечения первого терминала");
+    ASSERT_EQ(cells.size(), 4u);
+    at = StrToFloat(cells[1][1]);
+    r = StrToFloat(cells[2][1]);
+    mttf = StrToFloat(cells[3][1]);
+  };
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+
+  ReportInput pair = State();
+  pair.terminals = static_cast<NodeSet>(1u << 8);  // the start goes in by itself
+  const std::unique_ptr<ReportDocument> report = BuildReport(pair);
+  EXPECT_TRUE(PlainText(*report).contains("Терминалы: 0, 8"));
+  double at = 0;
+  double r = 0;
+  double mttf = 0;
+  terminal_figures(report->Document(), at, r, mttf);
+  const double exact_mttf =
+      StrToFloat(TableWithRow(report->Document(), "Сеть")[2][1]);  // the exact mean
+  EXPECT_TRUE(near(at, exact_mttf)) << at << " " << exact_mttf;
+  EXPECT_TRUE(near(mttf, exact_mttf)) << mttf << " " << exact_mttf;
+  AllPairs all;
+  AnalyseAllPairs(pair.network, at, {}, all);
+  EXPECT_TRUE(near(r, all.pair[0][8].r_at)) << r << " " << all.pair[0][8].r_at;
+
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // back to the tree
+  ASSERT_EQ(connectivity, topology_base);
+  QTextDocument tree;
+  tree.setHtml(BuildReport(State())->Html());
+  terminal_figures(tree, at, r, mttf);
+  double rate = 9 * link_rate;
+  for (double node : node_rates) rate += node;
+  EXPECT_TRUE(near(mttf, 1 / rate)) << mttf << " " << 1 / rate;
+  EXPECT_TRUE(near(r, std::exp(-rate * at))) << r << " " << std::exp(-rate * at);
+}
+
+// An element of another pair that refuses the figures, and a node the start cannot reach:
+// the pair's own figures stand, the part says why it has no figures or no curve.
+TEST_F(ReportTest, PairsAndTerminalsSayWhyTheyHaveNothingToShow) {
+  connectivity = topology_base;  // 0 -> 8 over 1 and 2 only
+  node_rates[5] = -1e-5;
+  const std::unique_ptr<ReportDocument> refused = BuildReport(State());
+  const QString text = PlainText(*refused);
+  // The pairs, the terminals and the links to add.
+  EXPECT_EQ(text.count("Расчёт не выполняется: Отрицательная интенсивность отказа узла 5"), 3)
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("Точное среднее время без отказов (без восстановления)"));
+  EXPECT_FALSE(refused->PictureNames().contains("pairs_map.png"));
+  EXPECT_FALSE(refused->PictureNames().contains("terminals_chart.png"));
+
+  node_rates[5] = 6e-5;
+  connectivity[8][9] = connectivity[9][8] = 0;  // node 9 alone
+  const std::unique_ptr<ReportDocument> alone = BuildReport(State());
+  EXPECT_TRUE(PlainText(*alone).contains(
+      "Не все терминалы связаны с узлом 0: вероятность 0 с самого начала."));
+  EXPECT_EQ(alone->PictureNames().filter("pairs_map.png").size(), 1);
+  EXPECT_FALSE(alone->PictureNames().contains("terminals_chart.png"));
+}
+
+// Wherever the exact figures are cancelled, the whole report is: no part takes the
+// cancel for a refusal of its network.
+TEST_F(ReportTest, CancellingTheFiguresCancelsTheReport) {
+  ReportInput input = State();
+  int asked = 0;
+  input.keep_going = [&] { return ++asked > 0; };
+  ASSERT_FALSE(BuildReport(input)->PictureNames().isEmpty());
+  const int all = asked;
+  ASSERT_GE(all, 8);
+  for (int stop = 1; stop <= all; stop += all / 8) {
+    SCOPED_TRACE(stop);
+    int left = stop;
+    input.keep_going = [&] { return --left > 0; };
+    EXPECT_THROW(BuildReport(input), ECalculationCancelled);
+  }
+}
+
+// "&Открыть сеть…" and "Сохранить &отчёт…" share О in "&Файл": each press of О chooses
+// the next of the two, Enter runs the one chosen; under a Latin layout Alt+A and J do the
+// same. Nothing else in the menu takes the letter.
+class FileMenuKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  struct Layout {
+    const char* name;
+    Qt::Key alt_key;  // with Alt: opens "&Файл"
+    QString alt_text;
+    Qt::Key letter_key;  // О
+    QString letter_text;
+  };
+
+  static std::vector<Layout> Layouts() {
+    return {{"Russian", Qt::Key(0x0424), QStringLiteral("ф"), Qt::Key(0x041E), QStringLiteral("о")},
+            {"Latin", Qt::Key_A, QStringLiteral("a"), Qt::Key_J, QStringLiteral("j")}};
+  }
+
+  bool OpenFileMenu(const Layout& layout) {
+    // Offscreen, a closed dialog gives the activation back to no window.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) return false;
+    form.edit_ntests->setFocus();
+    QTest::sendKeyEvent(QTest::Click, form.edit_ntests, layout.alt_key, layout.alt_text,
+                        Qt::AltModifier);
+    return QApplication::activePopupWidget() == form.N1;
+  }
+  QAction* PressLetter(const Layout& layout) {
+    QTest::sendKeyEvent(QTest::Click, form.N1, layout.letter_key, layout.letter_text,
+                        Qt::NoModifier);
+    return form.N1->activeAction();
+  }
+
+  SavedNetwork saved_network;
+  TForm1 form{nullptr};
+};
+
+TEST_F(FileMenuKeysTest, TheLetterOChoosesOpenAndReportInTurnAndEnterRunsTheChosen) {
+  for (const Layout& layout : Layouts()) {
+    SCOPED_TRACE(layout.name);
+    ASSERT_TRUE(OpenFileMenu(layout));
+    QList<QAction*> chosen;
+    for (int press = 0; press < 4; ++press) chosen << PressLetter(layout);
+    EXPECT_EQ(QApplication::activePopupWidget(), form.N1);  // choosing runs nothing
+    EXPECT_EQ(chosen, QList<QAction*>({form.action_save_report, form.action_open_network,
+                                       form.action_save_report, form.action_open_network}));
+    form.N1->close();
+
+    const struct {
+      QAction* action;
+      const char* dialog;
+    } commands[] = {{form.action_open_network, "Открыть сеть"},
+                    {form.action_save_report, "Сохранить отчёт"}};
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command.dialog);
+      const FileDialogRun run = AnswerFileDialog(QString(), [&] {
+        ASSERT_TRUE(OpenFileMenu(layout));
+        for (int press = 0; press < 2 && form.N1->activeAction() != command.action; ++press)
+          PressLetter(layout);
+        ASSERT_EQ(form.N1->activeAction(), command.action);
+        QTest::keyClick(form.N1, Qt::Key_Return);
+      });
+      EXPECT_EQ(run.dialogs, 1);
+      EXPECT_EQ(run.title, QString::fromUtf8(command.dialog));
+      EXPECT_TRUE(run.boxes.empty());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+  }
 }
 
 }  // namespace
