@@ -1,6 +1,7 @@
 // The report of the extended network 0 -> 8 after a run of 6000 trials, built from the
-// main window's state (the exact analysis included) and written as a PDF; as HTML; and
-// the document alone.
+// main window's state (the exact analysis, all pairs, the terminals, the availability
+// and the five best links to add included) and written as a PDF; as HTML; and the
+// document alone.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
