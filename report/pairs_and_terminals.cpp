@@ -38,18 +38,18 @@ QString NodeList(NodeSet nodes) {
 void PairsPart(const ReportInput& input, double t_star, ReportDocument& report) {
   const QString heading = QStringLiteral("Все пары узлов");
   AllPairs pairs;
-  if (!Calculated([&] { AnalyseAllPairs(input.network, t_star, input.keep_going, pairs); },
-                  heading, report))
+  if (!Calculated([&] { AnalyseAllPairs(input.network, t_star, input.keep_going, pairs); }, heading,
+                  report))
     return;
   report.Subheading(heading);
-  report.Table({QStringLiteral("Величина"), QStringLiteral("Значение")},
-               {{QStringLiteral("Время t*"), FloatToStr(pairs.at)},
-                {QStringLiteral("Средняя по всем парам вероятность связи в момент t*"),
-                 PairNumber(pairs.mean_r_at)},
-                {QStringLiteral("Среднее по всем парам время до разрыва"),
-                 PairNumber(pairs.mean_mttf)},
-                {QStringLiteral("Самая слабая пара"), WeakestPairText(pairs)}},
-               {false, true});
+  report.Table(
+      {QStringLiteral("Величина"), QStringLiteral("Значение")},
+      {{QStringLiteral("Время t*"), FloatToStr(pairs.at)},
+       {QStringLiteral("Средняя по всем парам вероятность связи в момент t*"),
+        PairNumber(pairs.mean_r_at)},
+       {QStringLiteral("Среднее по всем парам время до разрыва"), PairNumber(pairs.mean_mttf)},
+       {QStringLiteral("Самая слабая пара"), WeakestPairText(pairs)}},
+      {false, true});
   PairsHeatMap map(nullptr);
   map.resize(kMapDrawn);
   map.SetPairs(&pairs);
