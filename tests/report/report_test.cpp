@@ -570,13 +570,18 @@ TEST_F(ReportTest, PrinterFailureIsAnErrorAndCancellingPrintsNothing) {
   PrintReport(*report, to_file);
   EXPECT_TRUE(QFile::exists(Path("printed.pdf")));
 
+  // Polled: the report is built first, under the progress window when it takes long.
   QString title;
-  QTimer::singleShot(0, [&] {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+    if (!dialog || !dialog->isVisible()) return;
+    poll.stop();
     title = dialog->windowTitle();
     dialog->reject();
   });
+  poll.start();
   QTest::keyClick(form.edit_ntests, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(title, "Печать отчёта");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
