@@ -136,7 +136,8 @@ class Plan {
 
   int step[kNodeCount][kNodeCount];
   std::vector<Decision> decisions;
-  std::vector<NodeSet> open_after;     // nodes some later decision touches
+  std::vector<NodeSet> in_after;       // nodes some later decision adds a step into
+  std::vector<NodeSet> out_after;      // nodes some later decision adds a step out of
   std::vector<NodeSet> decided_after;  // nodes whose element is decided
 
  private:
@@ -176,33 +177,46 @@ class Plan {
   }
 
   void Decisions() {
-    std::vector<NodeSet> touched;
+    std::vector<NodeSet> entered;  // nodes a decision adds a step into
+    std::vector<NodeSet> left;     // nodes it adds a step out of
     NodeSet decided = 0;
+    auto add = [&](int from, int to) {
+      left.back() |= Bit(from);
+      entered.back() |= Bit(to);
+    };
     for (std::size_t i = 0; i < order_.size(); ++i) {
       const int v = order_[i];
-      NodeSet t = Bit(v);
-      for (std::size_t j = 0; j < i; ++j) {
-        const int u = order_[j];
-        if (step[u][v] == kSureStep || step[v][u] == kSureStep) t |= Bit(u);
-      }
       decided |= Bit(v);
       decisions.push_back({net_.node_element[v], v, -1, -1});
-      touched.push_back(t);
+      entered.push_back(0);
+      left.push_back(0);
+      for (std::size_t j = 0; j < i; ++j) {
+        const int u = order_[j];
+        if (step[u][v] == kSureStep) add(u, v);
+        if (step[v][u] == kSureStep) add(v, u);
+      }
       decided_after.push_back(decided);
       for (std::size_t j = 0; j < i; ++j) {
         const int u = order_[j];
         const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
         if (e < 0) continue;
         decisions.push_back({e, -1, u, v});
-        touched.push_back(step[u][v] == e || step[v][u] == e ? NodeSet(Bit(u) | Bit(v)) : 0);
+        entered.push_back(0);
+        left.push_back(0);
+        if (step[u][v] == e) add(u, v);
+        if (step[v][u] == e) add(v, u);
         decided_after.push_back(decided);
       }
     }
-    open_after.assign(decisions.size(), 0);
-    NodeSet later = 0;
+    in_after.assign(decisions.size(), 0);
+    out_after.assign(decisions.size(), 0);
+    NodeSet in = 0;
+    NodeSet out = 0;
     for (std::size_t p = decisions.size(); p-- > 0;) {
-      open_after[p] = later;
-      later |= touched[p];
+      in_after[p] = in;
+      out_after[p] = out;
+      in |= entered[p];
+      out |= left[p];
     }
   }
 
@@ -211,27 +225,45 @@ class Plan {
   std::vector<int> order_;
 };
 
-// The state after decision p, or kFails / kConnects when the rest cannot matter.
+// The state after decision p, or kFails / kConnects when the rest cannot matter. A node
+// reached from the start matters while a later step can leave it; one not reached while
+// it can still be reached (a later step enters it or a node that reaches it) and is to
+// be reached, or a later step enters or leaves it.
 int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
   if (!s.row[start]) return kFails;
-  const NodeSet open = plan.open_after[p];
+  const NodeSet in = plan.in_after[p];
+  const NodeSet out = plan.out_after[p];
+  const NodeSet reached = s.row[start];
+  NodeSet reachable = reached;
   for (int x = 0; x < kNodeCount; ++x) {
-    if (x == start || !s.row[x] || (open & Bit(x))) continue;
-    if (!(need & Bit(x)) || (s.row[start] & Bit(x))) s.Forget(x);
+    // What a reached node reaches is reached, and an unreached node reaching a reached
+    // one adds nothing: one form for the states that behave the same.
+    if (x != start && (reached & Bit(x)))
+      s.row[x] = Bit(x);
+    else if (x != start)
+      s.row[x] &= static_cast<NodeSet>(~reached);
+    if (in & Bit(x)) reachable |= s.row[x];
+  }
+  for (int x = 0; x < kNodeCount; ++x) {
+    if (x == start || !s.row[x]) continue;
+    const NodeSet bit = Bit(x);
+    bool keep;
+    if (reached & bit)
+      keep = out & bit;
+    else if (!(reachable & bit))
+      keep = false;
+    else
+      keep = (need & bit) || ((in | out) & bit);
+    if (keep) continue;
+    if ((need & bit) && !(reached & bit)) return kFails;
+    s.Forget(x);
   }
   const NodeSet live = s.Live();
   const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
   const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
   if (!pending && !future) return kConnects;
-  const NodeSet live_open = live & open;
-  if (!(s.row[start] & live_open)) return kFails;
-  for (int x = 0; x < kNodeCount; ++x) {
-    if (!(pending & Bit(x))) continue;
-    bool reachable = false;
-    for (int y = 0; y < kNodeCount && !reachable; ++y)
-      reachable = (live_open & Bit(y)) && (s.row[y] & Bit(x));
-    if (!reachable) return kFails;
-  }
+  // Nothing more is reached once no later step leaves a reached node.
+  if (!(s.row[start] & out)) return kFails;
   return kGoesOn;
 }
 
