@@ -415,6 +415,7 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   }
   forward_.assign(low_.size(), 0.0);
   backward_.assign(low_.size(), 0.0);
+  moments_.assign(low_.size() * kMoments, 0.0);
   // The batch keeps two levels, each level's rows after the two ends' rows, in the
   // first or the second half by the level's parity; each node's children as offsets.
   widest_ = 0;
@@ -486,12 +487,16 @@ double ReachDiagram::Conditioned(const double* up, const double* down, double* i
   return r;
 }
 
-void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
-                                    double* out) const {
+// kFree: a node whose child is "connects" leaves the elements of the levels below free,
+// each weighing up + down.
+template <bool kFree>
+void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch],
+                         double* out) const {
   double* v = batch_.data();
+  double free[kBatch];
   for (int j = 0; j < kBatch; ++j) {
     v[j] = 0;
-    v[kBatch + j] = 1;
+    v[kBatch + j] = free[j] = 1;
   }
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double* u = up[level_element_[k]];
@@ -502,7 +507,72 @@ void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*d
       const double* lo = v + batch_low_[n];
       for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
     }
+    if (kFree)
+      for (int j = 0; j < kBatch; ++j) v[kBatch + j] = free[j] *= u[j] + d[j];
   }
   const double* root = v + (root_ < 2 ? root_ * kBatch : BatchRow(0));
   for (int j = 0; j < kBatch; ++j) out[j] = root[j];
+}
+
+void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                                    double* out) const {
+  Batch<false>(up, down, out);
+}
+
+void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                               double* out) const {
+  Batch<true>(up, down, out);
+}
+
+namespace {
+
+// shift[k][j] = C(k, j) λ^(k-j): the sums with λ added to Λ are Σ_j shift[k][j] m[j].
+template <int M>
+void ShiftOf(double rate, double (&shift)[M][M]) {
+  double power[M];
+  power[0] = 1;
+  for (int k = 1; k < M; ++k) power[k] = power[k - 1] * rate;
+  double binomial[M][M] = {};
+  for (int k = 0; k < M; ++k) {
+    binomial[k][0] = binomial[k][k] = 1;
+    for (int j = 1; j < k; ++j) binomial[k][j] = binomial[k - 1][j - 1] + binomial[k - 1][j];
+    for (int j = 0; j < M; ++j) shift[k][j] = j <= k ? binomial[k][j] * power[k - j] : 0;
+  }
+}
+
+// to = u · shift(hi) + d · lo.
+template <int M>
+inline void Blend(const double (&shift)[M][M], double u, double d, const double* hi,
+                  const double* lo, double* to) {
+  double out[M];
+  for (int k = 0; k < M; ++k) {
+    double s = 0;
+    for (int j = 0; j <= k; ++j) s += shift[k][j] * hi[j];
+    out[k] = u * s + d * lo[k];
+  }
+  for (int k = 0; k < M; ++k) to[k] = out[k];
+}
+
+}  // namespace
+
+void ReachDiagram::Moments(const double* up, const double* down, const double* rate,
+                           double (&out)[kMoments]) const {
+  constexpr int M = kMoments;
+  double* c = moments_.data();
+  // The rows of the two ends; the "connects" row holds the sums over the free elements
+  // of the levels below the one in hand.
+  for (int k = 0; k < 2 * M; ++k) c[k] = 0;
+  c[M] = 1;
+  double shift[M][M];
+  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
+    const int e = level_element_[k];
+    const double u = up[e];
+    const double d = down[e];
+    ShiftOf<M>(rate[e], shift);
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
+      Blend<M>(shift, u, d, c + static_cast<std::size_t>(high_[n]) * M,
+               c + static_cast<std::size_t>(low_[n]) * M, c + static_cast<std::size_t>(n) * M);
+    Blend<M>(shift, u, d, c + M, c + M, c + M);
+  }
+  for (int j = 0; j < M; ++j) out[j] = c[static_cast<std::size_t>(root_) * M + j];
 }

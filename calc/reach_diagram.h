@@ -14,6 +14,8 @@
 //                           one pass: the probability and, for every element i, the
 //                           probability with i forced up (if_up[i]) and forced down
 //   d.ProbabilityBatch(up, down, out)   kBatch sets of probabilities at once
+//   d.WeightBatch(up, down, out)        the same for weights that need not add up to 1
+//   d.Moments(up, down, rate, out)      E[Λᵏ; connects], Λ the summed rate of the up elements
 //
 // "Connects": for a pair, some walk start -> end over entries equal to 1 (a step u -> v
 // needs entry [u][v]) uses only elements that are up; a step whose link is no element
@@ -60,6 +62,14 @@ class ReachDiagram {
   double Failure(const double* up, const double* down) const;
   void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                         double* out) const;
+  // Σ over the connecting states of P · Λᵏ, k = 0 .. kMoments - 1, Λ the sum of rate[i]
+  // over the elements up in the state: out[0] is the probability.
+  static constexpr int kMoments = 8;
+  void Moments(const double* up, const double* down, const double* rate,
+               double (&out)[kMoments]) const;
+  // As ProbabilityBatch for weights up[i] and down[i] that need not add up to 1: the sum
+  // over the connecting states of the product of their elements' weights.
+  void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
 
   // The diagram's nodes level by level from the root; 0 is "fails", 1 is "connects".
   // level_begin[k] .. level_begin[k + 1] - 1 decide element level_element[k].
@@ -73,6 +83,8 @@ class ReachDiagram {
 
  private:
   double Weigh(const double* up, const double* down, double fails, double connects) const;
+  template <bool kFree>
+  void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
   void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
 
   NetworkElements network_;
@@ -90,4 +102,5 @@ class ReachDiagram {
   std::vector<int> batch_low_;  // per node: its children's rows in batch_
   std::vector<int> batch_high_;
   mutable std::vector<double> batch_;
+  mutable std::vector<double> moments_;  // per node: kMoments sums
 };
