@@ -526,30 +526,29 @@ void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[
 
 namespace {
 
-// shift[k][j] = C(k, j) λ^(k-j): the sums with λ added to Λ are Σ_j shift[k][j] m[j].
+// shift[j][k] = u C(k, j) λ^(k-j): the sums with λ added to Λ, times u, are
+// Σ_j shift[j][k] m[j].
 template <int M>
-void ShiftOf(double rate, double (&shift)[M][M]) {
+void ShiftOf(double rate, double u, double (&shift)[M][M]) {
   double power[M];
-  power[0] = 1;
+  power[0] = u;
   for (int k = 1; k < M; ++k) power[k] = power[k - 1] * rate;
   double binomial[M][M] = {};
   for (int k = 0; k < M; ++k) {
     binomial[k][0] = binomial[k][k] = 1;
     for (int j = 1; j < k; ++j) binomial[k][j] = binomial[k - 1][j - 1] + binomial[k - 1][j];
-    for (int j = 0; j < M; ++j) shift[k][j] = j <= k ? binomial[k][j] * power[k - j] : 0;
+    for (int j = 0; j < M; ++j) shift[j][k] = j <= k ? binomial[k][j] * power[k - j] : 0;
   }
 }
 
-// to = u · shift(hi) + d · lo.
+// to = shift(hi) + d · lo.
 template <int M>
-inline void Blend(const double (&shift)[M][M], double u, double d, const double* hi,
-                  const double* lo, double* to) {
+inline void Blend(const double (&shift)[M][M], double d, const double* hi, const double* lo,
+                  double* to) {
   double out[M];
-  for (int k = 0; k < M; ++k) {
-    double s = 0;
-    for (int j = 0; j <= k; ++j) s += shift[k][j] * hi[j];
-    out[k] = u * s + d * lo[k];
-  }
+  for (int k = 0; k < M; ++k) out[k] = d * lo[k];
+  for (int j = 0; j < M; ++j)
+    for (int k = j; k < M; ++k) out[k] += shift[j][k] * hi[j];
   for (int k = 0; k < M; ++k) to[k] = out[k];
 }
 
@@ -568,11 +567,11 @@ void ReachDiagram::Moments(const double* up, const double* down, const double* r
     const int e = level_element_[k];
     const double u = up[e];
     const double d = down[e];
-    ShiftOf<M>(rate[e], shift);
+    ShiftOf<M>(rate[e], u, shift);
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
-      Blend<M>(shift, u, d, c + static_cast<std::size_t>(high_[n]) * M,
+      Blend<M>(shift, d, c + static_cast<std::size_t>(high_[n]) * M,
                c + static_cast<std::size_t>(low_[n]) * M, c + static_cast<std::size_t>(n) * M);
-    Blend<M>(shift, u, d, c + M, c + M, c + M);
+    Blend<M>(shift, d, c + M, c + M, c + M);
   }
   for (int j = 0; j < M; ++j) out[j] = c[static_cast<std::size_t>(root_) * M + j];
 }
