@@ -122,7 +122,7 @@ struct Decision {
 class Plan {
  public:
   // `end` >= 0 for a pair.
-  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start) {
+  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start), end_(end) {
     // Steps into the start, or out of the end of a pair, never help.
     for (int u = 0; u < kNodeCount; ++u) {
       for (int v = 0; v < kNodeCount; ++v) {
@@ -165,7 +165,11 @@ class Plan {
         for (int u = 0; u < kNodeCount; ++u)
           if ((next & Bit(u)) && (Neighbours(u) & all & ~next)) ++frontier;
         const int ties = __builtin_popcount(Neighbours(v) & done);
-        if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties)) {
+        // On a tie the end of a pair comes later: once it is decided only the reach of
+        // the start matters.
+        const bool tie = frontier == best_frontier && ties == best_ties;
+        if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties) ||
+            (tie && best == end_)) {
           best = v;
           best_frontier = frontier;
           best_ties = ties;
@@ -222,6 +226,7 @@ class Plan {
 
   const NetworkElements& net_;
   int start_;
+  int end_;
   std::vector<int> order_;
 };
 
