@@ -122,7 +122,8 @@ struct Decision {
 class Plan {
  public:
   // `end` >= 0 for a pair.
-  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start), end_(end) {
+  Plan(const NetworkElements& net, int start, int end, bool every_node)
+      : reach(every_node), net_(net), start_(start), end_(end) {
     // Steps into the start, or out of the end of a pair, never help.
     for (int u = 0; u < kNodeCount; ++u) {
       for (int v = 0; v < kNodeCount; ++v) {
@@ -134,6 +135,7 @@ class Plan {
     Decisions();
   }
 
+  bool reach;  // what the start reaches, for every node: nothing fails or connects early
   int step[kNodeCount][kNodeCount];
   std::vector<Decision> decisions;
   std::vector<NodeSet> in_after;       // nodes some later decision adds a step into
@@ -233,8 +235,10 @@ class Plan {
 // The state after decision p, or kFails / kConnects when the rest cannot matter. A node
 // reached from the start matters while a later step can leave it; one not reached while
 // it can still be reached (a later step enters it or a node that reaches it) and is to
-// be reached, or a later step enters or leaves it.
-int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
+// be reached, or a later step enters or leaves it. For a reach diagram every node is to
+// be reached; `closed` gets the reached nodes let go, and kFails means that nothing more
+// is reached.
+int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need, NodeSet& closed) {
   if (!s.row[start]) return kFails;
   const NodeSet in = plan.in_after[p];
   const NodeSet out = plan.out_after[p];
@@ -260,22 +264,26 @@ int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
     else
       keep = (need & bit) || ((in | out) & bit);
     if (keep) continue;
-    if ((need & bit) && !(reached & bit)) return kFails;
+    if (reached & bit) closed |= bit;
+    if (!plan.reach && (need & bit) && !(reached & bit)) return kFails;
     s.Forget(x);
   }
-  const NodeSet live = s.Live();
-  const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
-  const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
-  if (!pending && !future) return kConnects;
+  if (!plan.reach) {
+    const NodeSet live = s.Live();
+    const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
+    const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
+    if (!pending && !future) return kConnects;
+  }
   // Nothing more is reached once no later step leaves a reached node.
   if (!(s.row[start] & out)) return kFails;
   return kGoesOn;
 }
 
-int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need) {
+int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need,
+           NodeSet& closed) {
   const Decision& d = plan.decisions[p];
   if (d.node >= 0) {
-    if (!up && (need & Bit(d.node))) return kFails;
+    if (!up && !plan.reach && (need & Bit(d.node))) return kFails;
     if (up) {
       s.row[d.node] = Bit(d.node);
       for (int u = 0; u < kNodeCount; ++u) {
@@ -288,16 +296,23 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
     if (plan.step[d.a][d.b] == d.element) s.AddStep(d.a, d.b);
     if (plan.step[d.b][d.a] == d.element) s.AddStep(d.b, d.a);
   }
-  return Settle(s, plan, p, start, need);
+  return Settle(s, plan, p, start, need, closed);
 }
 
 }  // namespace
 
 namespace {
 
-// A level before the reduction: each node's two children, an end or 2 + the index of a
-// node of the next level.
-using Level = std::vector<std::pair<int, int>>;
+// A node before the reduction: its two children, an end or 2 + the index of a node of
+// the next level, and for a reach diagram the reached nodes let go on each branch.
+struct RawNode {
+  int lo;
+  int hi;
+  NodeSet closed_lo;
+  NodeSet closed_hi;
+  bool operator==(const RawNode&) const = default;
+};
+using Level = std::vector<RawNode>;
 
 // Level by level from the root: each state of the nodes decided so far once.
 void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
@@ -314,9 +329,11 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
     for (const State& state : level) {
       ticker.Tick();
       int child[2];
+      NodeSet closed[2] = {0, 0};
       for (int up = 0; up < 2; ++up) {
         State s = state;
-        const int settled = Decide(s, plan, p, up != 0, start, need);
+        const int settled = Decide(s, plan, p, up != 0, start, need, closed[up]);
+        if (!plan.reach) closed[up] = 0;
         if (settled != kGoesOn) {
           child[up] = settled;
           continue;
@@ -327,7 +344,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
         if (fresh) next.push_back(s);
         child[up] = 2 + number;
       }
-      nodes.push_back({child[0], child[1]});
+      nodes.push_back({child[0], child[1], closed[0], closed[1]});
     }
     raw.push_back(std::move(nodes));
     level = std::move(next);
@@ -347,16 +364,17 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
     seen.Reset(raw[k].size());
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
     for (std::size_t n = 0; n < raw[k].size(); ++n) {
-      const int lo = map(raw[k][n].first);
-      const int hi = map(raw[k][n].second);
-      if (lo == hi && lo < 2) {
-        image[n] = lo;
+      RawNode node = raw[k][n];
+      node.lo = map(node.lo);
+      node.hi = map(node.hi);
+      if (node.lo == node.hi && node.lo < 2 && !node.closed_lo && !node.closed_hi) {
+        image[n] = node.lo;
         continue;
       }
-      const std::pair<int, int> children{lo, hi};
-      const auto [number, fresh] = seen.Find(Mix((std::uint64_t(lo) << 32) | std::uint32_t(hi)),
-                                             [&](int m) { return kept[k][m] == children; });
-      if (fresh) kept[k].push_back({lo, hi});
+      const std::uint64_t hash = Mix((std::uint64_t(node.lo) << 32) | std::uint32_t(node.hi)) ^
+                                 (std::uint64_t(node.closed_lo) << 16 | node.closed_hi);
+      const auto [number, fresh] = seen.Find(Mix(hash), [&](int m) { return kept[k][m] == node; });
+      if (fresh) kept[k].push_back(node);
       image[n] = 2 + number;
     }
     Level().swap(raw[k]);
@@ -367,13 +385,17 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   for (int k = 0; k < levels; ++k) begin[k + 1] = begin[k] + static_cast<int>(kept[k].size());
   d.low = {0, 1};
   d.high = {0, 1};
+  d.closed_low = {0, 0};
+  d.closed_high = {0, 0};
   d.low.reserve(static_cast<std::size_t>(begin[levels]));
   d.high.reserve(static_cast<std::size_t>(begin[levels]));
   for (int k = 0; k < levels; ++k) {
     const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
-    for (const auto& [lo, hi] : kept[k]) {
-      d.low.push_back(lo < 2 ? lo : offset + lo);
-      d.high.push_back(hi < 2 ? hi : offset + hi);
+    for (const RawNode& node : kept[k]) {
+      d.low.push_back(node.lo < 2 ? node.lo : offset + node.lo);
+      d.high.push_back(node.hi < 2 ? node.hi : offset + node.hi);
+      d.closed_low.push_back(node.closed_lo);
+      d.closed_high.push_back(node.closed_hi);
     }
     Level().swap(kept[k]);
   }
@@ -397,30 +419,43 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
   Build(start, terminals | Bit(start), -1, keep_going);
 }
 
+void ReachDiagram::BuildReach(const ConnMatrix& matrix, int start,
+                              const double (&rates)[kNodeCount], double link_intensity,
+                              const KeepGoing& keep_going) {
+  AllElements(matrix, rates, link_intensity, network_);
+  Build(start, 0, -1, keep_going);
+}
+
 void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
   start_ = start;
   need_ = need;
+  reach_ = need == 0;
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;
   level_begin_.assign(1, 2);
   level_element_.clear();
+  closed_low_.assign(2, 0);
+  closed_high_.assign(2, 0);
   root_ = kFails;  // no path: the pair never connects
   if (network_.nodes) {
-    const Plan plan(network_, start, end);
+    const Plan plan(network_, start, end, reach_);
     std::vector<Level> raw;
     Nodes d;
-    Grow(plan, start, need, keep_going, raw, d.level_element);
+    Grow(plan, start, reach_ ? NodeSet((1u << kNodeCount) - 1) : need, keep_going, raw,
+         d.level_element);
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
     level_begin_.swap(d.level_begin);
     level_element_.swap(d.level_element);
+    closed_low_.swap(d.closed_low);
+    closed_high_.swap(d.closed_high);
     root_ = d.root;
   }
   forward_.assign(low_.size(), 0.0);
   backward_.assign(low_.size(), 0.0);
-  moments_.assign(low_.size() * kMoments, 0.0);
+  moments_.assign(reach_ ? 0 : low_.size() * kMoments, 0.0);
   // The batch keeps two levels, each level's rows after the two ends' rows, in the
   // first or the second half by the level's parity; each node's children as offsets.
   widest_ = 0;
@@ -579,4 +614,43 @@ void ReachDiagram::Moments(const double* up, const double* down, const double* r
     Blend<M>(shift, d, c + M, c + M, c + M);
   }
   for (int j = 0; j < M; ++j) out[j] = c[static_cast<std::size_t>(root_) * M + j];
+}
+
+void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                              double (*out)[kBatch]) const {
+  for (int n = 0; n < kNodeCount; ++n)
+    for (int j = 0; j < kBatch; ++j) out[n][j] = 0;
+  if (root_ < 2) return;
+  // From the root down: each node's row the probability of coming to it, in the half
+  // of the batch of its level's parity; a branch adds its weight to the nodes it lets go.
+  double* v = batch_.data();
+  const int levels = static_cast<int>(level_element_.size());
+  for (int j = 0; j < kBatch; ++j) v[BatchRow(0) + j] = 1;
+  for (int k = 0; k < levels; ++k) {
+    if (k + 1 < levels) {
+      const int width = level_begin_[k + 2] - level_begin_[k + 1];
+      std::fill_n(v + BatchRow(k + 1), static_cast<std::size_t>(width) * kBatch, 0.0);
+    }
+    const double* u = up[level_element_[k]];
+    const double* d = down[level_element_[k]];
+    const double* from = v + BatchRow(k);
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, from += kBatch) {
+      if (high_[n] >= 2) {
+        double* hi = v + batch_high_[n];
+        for (int j = 0; j < kBatch; ++j) hi[j] += u[j] * from[j];
+      }
+      if (low_[n] >= 2) {
+        double* lo = v + batch_low_[n];
+        for (int j = 0; j < kBatch; ++j) lo[j] += d[j] * from[j];
+      }
+      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
+        double* to = out[__builtin_ctz(c)];
+        for (int j = 0; j < kBatch; ++j) to[j] += u[j] * from[j];
+      }
+      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
+        double* to = out[__builtin_ctz(c)];
+        for (int j = 0; j < kBatch; ++j) to[j] += d[j] * from[j];
+      }
+    }
+  }
 }

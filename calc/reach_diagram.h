@@ -5,6 +5,7 @@
 //   ReachDiagram d;
 //   d.BuildPair(matrix, start, end, rates, link_rate);      // the pair's elements
 //   d.BuildTerminals(matrix, start, terminals, rates, link_rate);  // every element
+//   d.BuildReach(matrix, start, rates, link_rate);  // every element, every end at once
 //   d.elements()            element i: FailureItem (node or link, its rate);
 //                           ElementName(d.elements()[i]) gives "узел 3", "связь 2-1"
 //   d.Probability(up, down) up[i], down[i] = 1 - up[i] for element i (both given so
@@ -46,6 +47,11 @@ class ReachDiagram {
                       const double (&rates)[kNodeCount], double link_intensity,
                       const KeepGoing& keep_going = {});
 
+  // What the start reaches, every node an element: ReachBatch gives each node's
+  // probability of being reached.
+  void BuildReach(const ConnMatrix& matrix, int start, const double (&rates)[kNodeCount],
+                  double link_intensity, const KeepGoing& keep_going = {});
+
   const std::vector<FailureItem>& elements() const { return network_.elements; }
   int element_count() const { return static_cast<int>(network_.elements.size()); }
   const NetworkElements& network() const { return network_; }
@@ -54,6 +60,7 @@ class ReachDiagram {
   int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
   int start() const { return start_; }
   NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
+  bool reach() const { return reach_; }   // built by BuildReach
 
   double Probability(const double* up, const double* down) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
@@ -70,6 +77,10 @@ class ReachDiagram {
   // As ProbabilityBatch for weights up[i] and down[i] that need not add up to 1: the sum
   // over the connecting states of the product of their elements' weights.
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
+  // For a reach diagram: out[n][j] the probability that the start reaches node n (0 for
+  // the start itself).
+  void ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                  double (*out)[kBatch]) const;
 
   // The diagram's nodes level by level from the root; 0 is "fails", 1 is "connects".
   // level_begin[k] .. level_begin[k + 1] - 1 decide element level_element[k].
@@ -78,6 +89,8 @@ class ReachDiagram {
     std::vector<int> high;
     std::vector<int> level_begin;
     std::vector<int> level_element;
+    std::vector<NodeSet> closed_low;  // the reached nodes let go on each branch
+    std::vector<NodeSet> closed_high;
     int root = 0;
   };
 
@@ -90,10 +103,13 @@ class ReachDiagram {
   NetworkElements network_;
   int start_ = 0;
   NodeSet need_ = 0;
+  bool reach_ = false;
   std::vector<int> low_;
   std::vector<int> high_;
   std::vector<int> level_begin_;
   std::vector<int> level_element_;
+  std::vector<NodeSet> closed_low_;
+  std::vector<NodeSet> closed_high_;
   int root_ = 0;
   mutable std::vector<double> forward_;
   mutable std::vector<double> backward_;
