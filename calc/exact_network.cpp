@@ -62,15 +62,16 @@ bool ExactNetwork::NeverFails(int perfect) const {
   return d_.Probability(up, down) > 0;
 }
 
-// The least sum of intensities over the elements of a walk to each node to reach, the
-// largest of these: R decays at least as fast.
-double ExactNetwork::Slowest(int perfect) const {
+// The least sum of intensities over the elements of a walk to each node.
+void ExactNetwork::Costs(int perfect, double (&cost)[kNodeCount]) const {
   const NetworkElements& net = d_.network();
   auto rate = [&](int e) { return e >= 0 && e != perfect ? rates_[e] : 0.0; };
-  double cost[kNodeCount];
   std::fill(std::begin(cost), std::end(cost), kInfinity);
   const int s = d_.start();
-  if (net.node_element[s] < 0) return 0;
+  if (net.node_element[s] < 0) {
+    std::fill(std::begin(cost), std::end(cost), 0.0);
+    return;
+  }
   cost[s] = rate(net.node_element[s]);
   for (int round = 0; round < kNodeCount; ++round) {
     for (int u = 0; u < kNodeCount; ++u) {
@@ -81,6 +82,12 @@ double ExactNetwork::Slowest(int perfect) const {
       }
     }
   }
+}
+
+// The largest of the costs of the nodes to reach: R decays at least as fast.
+double ExactNetwork::Slowest(int perfect) const {
+  double cost[kNodeCount];
+  Costs(perfect, cost);
   double slowest = 0;
   for (int x = 0; x < kNodeCount; ++x)
     if ((d_.need() >> x) & 1) slowest = std::max(slowest, cost[x]);
@@ -143,6 +150,50 @@ double ExactNetwork::Mttf() const {
     for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
   }
   return sum;
+}
+
+void ExactNetwork::EveryEnd(double at, double (&r_at)[kNodeCount],
+                            double (&mttf)[kNodeCount]) const {
+  // Lanes: every element up, only those of intensity 0 up, the time t*.
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double reach[kNodeCount][kBatch];
+  for (int e = 0; e < k_; ++e) {
+    for (int b = 0; b < kBatch; ++b) {
+      up[e][b] = b == 0 ? 1 : b == 1 ? (rates_[e] == 0 ? 1 : 0) : Survival(rates_[e] * at);
+      down[e][b] = b < 2 ? 1 - up[e][b] : -std::expm1(-rates_[e] * at);
+    }
+  }
+  d_.ReachBatch(up, down, reach);
+  double cost[kNodeCount];
+  Costs(-1, cost);
+  bool finite[kNodeCount] = {};
+  double last = 0;
+  for (int x = 0; x < kNodeCount; ++x) {
+    r_at[x] = reach[x][2];
+    mttf[x] = reach[x][0] > 0 && reach[x][1] > 0 ? kInfinity : 0;
+    finite[x] = x != d_.start() && reach[x][0] > 0 && !(reach[x][1] > 0);
+    if (finite[x]) last = std::max(last, 46 / cost[x]);
+  }
+  if (last == 0) return;
+  ProgressTicker ticker(keep_going_, 4);
+  const std::vector<std::pair<double, double>> rule = Rule(last);
+  const int n = static_cast<int>(rule.size());
+  for (int j = 0; j < n; j += kBatch) {
+    ticker.Tick();
+    for (int e = 0; e < k_; ++e) {
+      for (int b = 0; b < kBatch; ++b) {
+        const double t = j + b < n ? rule[j + b].first : 0;
+        up[e][b] = Survival(rates_[e] * t);
+        down[e][b] = -std::expm1(-rates_[e] * t);
+      }
+    }
+    d_.ReachBatch(up, down, reach);
+    for (int x = 0; x < kNodeCount; ++x) {
+      if (!finite[x]) continue;
+      for (int b = 0; b < kBatch && j + b < n; ++b) mttf[x] += rule[j + b].second * reach[x][b];
+    }
+  }
 }
 
 void ExactNetwork::PerfectMttf(double* out) const {

@@ -314,9 +314,11 @@ struct RawNode {
 };
 using Level = std::vector<RawNode>;
 
-// Level by level from the root: each state of the nodes decided so far once.
-void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
-          std::vector<Level>& raw, std::vector<int>& level_element) {
+// Level by level from the root: each state of the nodes decided so far once; false
+// when more than `budget` nodes (0: no bound) would be needed.
+bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
+          std::size_t budget, std::vector<Level>& raw, std::vector<int>& level_element) {
+  std::size_t grown = 0;
   ProgressTicker ticker(keep_going, 4096);
   std::vector<State> level{State()};
   LevelIndex index;
@@ -346,9 +348,12 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
       }
       nodes.push_back({child[0], child[1], closed[0], closed[1]});
     }
+    grown += nodes.size();
     raw.push_back(std::move(nodes));
     level = std::move(next);
+    if (budget > 0 && grown + level.size() > budget) return false;
   }
+  return true;
 }
 
 // Merges, from the last level up, the nodes of a level with the same two children,
@@ -419,14 +424,15 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
   Build(start, terminals | Bit(start), -1, keep_going);
 }
 
-void ReachDiagram::BuildReach(const ConnMatrix& matrix, int start,
+bool ReachDiagram::BuildReach(const ConnMatrix& matrix, int start,
                               const double (&rates)[kNodeCount], double link_intensity,
-                              const KeepGoing& keep_going) {
+                              std::size_t budget, const KeepGoing& keep_going) {
   AllElements(matrix, rates, link_intensity, network_);
-  Build(start, 0, -1, keep_going);
+  return Build(start, 0, -1, keep_going, budget);
 }
 
-void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
+bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going,
+                         std::size_t budget) {
   start_ = start;
   need_ = need;
   reach_ = need == 0;
@@ -442,8 +448,12 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
     const Plan plan(network_, start, end, reach_);
     std::vector<Level> raw;
     Nodes d;
-    Grow(plan, start, reach_ ? NodeSet((1u << kNodeCount) - 1) : need, keep_going, raw,
-         d.level_element);
+    if (!Grow(plan, start, reach_ ? NodeSet((1u << kNodeCount) - 1) : need, keep_going, budget, raw,
+              d.level_element)) {
+      reach_ = false;
+      network_ = NetworkElements();
+      return false;
+    }
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
@@ -474,6 +484,7 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
       batch_high_[n] = offset(k, high_[n]);
     }
   }
+  return true;
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.

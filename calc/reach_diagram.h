@@ -48,9 +48,10 @@ class ReachDiagram {
                       const KeepGoing& keep_going = {});
 
   // What the start reaches, every node an element: ReachBatch gives each node's
-  // probability of being reached.
-  void BuildReach(const ConnMatrix& matrix, int start, const double (&rates)[kNodeCount],
-                  double link_intensity, const KeepGoing& keep_going = {});
+  // probability of being reached. False, and no diagram, when it would take more than
+  // `budget` nodes before the reduction (0: no bound).
+  bool BuildReach(const ConnMatrix& matrix, int start, const double (&rates)[kNodeCount],
+                  double link_intensity, std::size_t budget = 0, const KeepGoing& keep_going = {});
 
   const std::vector<FailureItem>& elements() const { return network_.elements; }
   int element_count() const { return static_cast<int>(network_.elements.size()); }
@@ -98,7 +99,7 @@ class ReachDiagram {
   double Weigh(const double* up, const double* down, double fails, double connects) const;
   template <bool kFree>
   void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
-  void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
+  bool Build(int start, NodeSet need, int end, const KeepGoing& keep_going, std::size_t budget = 0);
 
   NetworkElements network_;
   int start_ = 0;
