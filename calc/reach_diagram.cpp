@@ -465,13 +465,13 @@ bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   }
   forward_.assign(low_.size(), 0.0);
   backward_.assign(low_.size(), 0.0);
-  moments_.assign(reach_ ? 0 : low_.size() * kMoments, 0.0);
   // The batch keeps two levels, each level's rows after the two ends' rows, in the
   // first or the second half by the level's parity; each node's children as offsets.
   widest_ = 0;
   for (std::size_t k = 0; k + 1 < level_begin_.size(); ++k)
     widest_ = std::max(widest_, level_begin_[k + 1] - level_begin_[k]);
   batch_.assign(static_cast<std::size_t>(2 + 2 * widest_) * kBatch, 0.0);
+  moments_.assign(reach_ ? 0 : static_cast<std::size_t>(2 + 2 * widest_) * kMoments, 0.0);
   batch_low_.assign(low_.size(), 0);
   batch_high_.assign(low_.size(), 0);
   const int levels = static_cast<int>(level_element_.size());
@@ -608,23 +608,27 @@ inline void Blend(const double (&shift)[M][M], double d, const double* hi, const
 void ReachDiagram::Moments(const double* up, const double* down, const double* rate,
                            double (&out)[kMoments]) const {
   constexpr int M = kMoments;
+  // Rows as in the batch: the two ends, then two levels by parity. The "connects" row
+  // holds the sums over the free elements of the levels below the one in hand.
   double* c = moments_.data();
-  // The rows of the two ends; the "connects" row holds the sums over the free elements
-  // of the levels below the one in hand.
+  auto row = [&](int k, int node) {
+    return node < 2
+               ? c + node * M
+               : c + static_cast<std::size_t>(2 + (k % 2) * widest_ + node - level_begin_[k]) * M;
+  };
   for (int k = 0; k < 2 * M; ++k) c[k] = 0;
   c[M] = 1;
   double shift[M][M];
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const int e = level_element_[k];
-    const double u = up[e];
     const double d = down[e];
-    ShiftOf<M>(rate[e], u, shift);
+    ShiftOf<M>(rate[e], up[e], shift);
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
-      Blend<M>(shift, d, c + static_cast<std::size_t>(high_[n]) * M,
-               c + static_cast<std::size_t>(low_[n]) * M, c + static_cast<std::size_t>(n) * M);
+      Blend<M>(shift, d, row(k + 1, high_[n]), row(k + 1, low_[n]), row(k, n));
     Blend<M>(shift, d, c + M, c + M, c + M);
   }
-  for (int j = 0; j < M; ++j) out[j] = c[static_cast<std::size_t>(root_) * M + j];
+  const double* root = row(0, root_);
+  for (int j = 0; j < M; ++j) out[j] = root[j];
 }
 
 void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
