@@ -608,14 +608,11 @@ inline void Blend(const double (&shift)[M][M], double d, const double* hi, const
 void ReachDiagram::Moments(const double* up, const double* down, const double* rate,
                            double (&out)[kMoments]) const {
   constexpr int M = kMoments;
+  static_assert(kBatch % M == 0, "a batch row holds whole rows of sums");
   // Rows as in the batch: the two ends, then two levels by parity. The "connects" row
   // holds the sums over the free elements of the levels below the one in hand.
   double* c = moments_.data();
-  auto row = [&](int k, int node) {
-    return node < 2
-               ? c + node * M
-               : c + static_cast<std::size_t>(2 + (k % 2) * widest_ + node - level_begin_[k]) * M;
-  };
+  auto row = [&](int offset) { return c + offset / kBatch * M; };  // a batch offset's row
   for (int k = 0; k < 2 * M; ++k) c[k] = 0;
   c[M] = 1;
   double shift[M][M];
@@ -623,11 +620,12 @@ void ReachDiagram::Moments(const double* up, const double* down, const double* r
     const int e = level_element_[k];
     const double d = down[e];
     ShiftOf<M>(rate[e], up[e], shift);
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n)
-      Blend<M>(shift, d, row(k + 1, high_[n]), row(k + 1, low_[n]), row(k, n));
+    double* to = row(BatchRow(k));
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += M)
+      Blend<M>(shift, d, row(batch_high_[n]), row(batch_low_[n]), to);
     Blend<M>(shift, d, c + M, c + M, c + M);
   }
-  const double* root = row(0, root_);
+  const double* root = root_ < 2 ? c + root_ * M : row(BatchRow(0));
   for (int j = 0; j < M; ++j) out[j] = root[j];
 }
 
