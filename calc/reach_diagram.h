@@ -21,13 +21,13 @@
 // "Connects": for a pair, some walk start -> end over entries equal to 1 (a step u -> v
 // needs entry [u][v]) uses only elements that are up; a step whose link is no element
 // never fails. For terminals, every terminal (the start included) is reached so from the
-// start. A network with an added link is a new matrix: build again (a build of the
-// complete graph takes milliseconds). Evaluations use buffers of the diagram: one
-// thread per diagram.
+// start; for a reach diagram, each node separately. A network with an added link is a
+// new matrix: build again (the complete graph's pair takes about 70 ms). Evaluations use
+// buffers of the diagram: one thread per diagram.
 //
 // Cost: the diagram has one level per element; a level holds the distinct states of the
-// nodes already decided that still have undecided neighbours (which of them are up and
-// which reach which), so its width grows with that frontier, not with the paths.
+// decided nodes that a later element can still touch (which of them are up and which
+// reach which), so its width grows with that frontier, not with the paths.
 #pragma once
 
 #include <cstdint>
