@@ -580,16 +580,24 @@ namespace {
 // shift[j][k] = u C(k, j) λ^(k-j): the sums with λ added to Λ, times u, are
 // Σ_j shift[j][k] m[j].
 template <int M>
+struct Binomials {
+  double c[M][M] = {};
+  constexpr Binomials() {
+    for (int k = 0; k < M; ++k) {
+      c[k][0] = c[k][k] = 1;
+      for (int j = 1; j < k; ++j) c[k][j] = c[k - 1][j - 1] + c[k - 1][j];
+    }
+  }
+};
+
+template <int M>
 void ShiftOf(double rate, double u, double (&shift)[M][M]) {
+  static constexpr Binomials<M> kBinomials;
   double power[M];
   power[0] = u;
   for (int k = 1; k < M; ++k) power[k] = power[k - 1] * rate;
-  double binomial[M][M] = {};
-  for (int k = 0; k < M; ++k) {
-    binomial[k][0] = binomial[k][k] = 1;
-    for (int j = 1; j < k; ++j) binomial[k][j] = binomial[k - 1][j - 1] + binomial[k - 1][j];
-    for (int j = 0; j < M; ++j) shift[j][k] = j <= k ? binomial[k][j] * power[k - j] : 0;
-  }
+  for (int k = 0; k < M; ++k)
+    for (int j = 0; j <= k; ++j) shift[j][k] = kBinomials.c[k][j] * power[k - j];
 }
 
 // to = shift(hi) + d · lo.
