@@ -208,12 +208,13 @@ TEST(AllPairs, EveryPairAsItsOwnDiagramGivesIt) {
     AllPairs all;
     AnalyseAllPairs(input, 150, {}, all);
     ReachDiagram d;
+    const KeepGoing keep_going;
     for (int s = 0; s < kNodeCount; ++s)
       for (int e = 0; e < kNodeCount; ++e) {
         // The complete graph's pair diagrams are large: two pairs of it.
         if (s == e || (name == "complete" && !((s == 0 && e == 9) || (s == 3 && e == 5)))) continue;
         d.BuildPair(input.matrix, s, e, input.rates, input.link_rate);
-        const ExactNetwork exact(d, {});
+        const ExactNetwork exact(d, keep_going);
         const PairFigures& f = all.pair[s][e];
         EXPECT_NEAR(f.r_at, exact.R(150), 1e-12 * exact.R(150)) << s << " -> " << e;
         const double mttf = exact.Mttf();

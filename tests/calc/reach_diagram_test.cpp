@@ -265,14 +265,27 @@ TEST_P(ReachDiagramBruteForce, FreeWeightsAndSumsOfPowersMatchAllStates) {
     EXPECT_NEAR(out[j], WeighAllStates(net, lane_up[j], down, connects), 1e-14) << "set " << j;
 }
 
+// The cases whose every node and link make at most 15 elements.
+std::vector<Case> SmallCases() {
+  std::vector<Case> small;
+  double rates[kNodeCount] = {};
+  for (const Case& c : Cases()) {
+    NetworkElements all;
+    AllElements(c.matrix, rates, 0, all);
+    if (all.elements.size() <= 15) small.push_back(c);
+  }
+  return small;
+}
+
+class ReachDiagramEveryEnd : public ::testing::TestWithParam<Case> {};
+
 // One diagram of what the start reaches gives each node's probability of being reached,
 // every node and link an element.
-TEST_P(ReachDiagramBruteForce, ReachOfEveryEndMatchesAllStates) {
+TEST_P(ReachDiagramEveryEnd, ReachOfEveryEndMatchesAllStates) {
   const Case& c = GetParam();
   double rates[kNodeCount] = {};
   NetworkElements all;
   AllElements(c.matrix, rates, 0, all);
-  if (all.elements.size() > 15) GTEST_SKIP() << "too many elements for the sum over states";
   const int k = static_cast<int>(all.elements.size());
   std::mt19937 random(5);
   std::uniform_real_distribution<double> u(0.05, 0.95);
@@ -314,6 +327,8 @@ TEST_P(ReachDiagramBruteForce, ReachOfEveryEndMatchesAllStates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, ReachDiagramBruteForce, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Networks, ReachDiagramEveryEnd, ::testing::ValuesIn(SmallCases()),
                          [](const auto& info) { return info.param.name; });
 
 // The elements of a pair are the nodes on its simple paths in the order first met and
