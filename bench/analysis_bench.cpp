@@ -9,6 +9,7 @@
 #include "calc/all_pairs.h"
 #include "calc/network_analysis.h"
 #include "calc/reach_diagram.h"
+#include "calc/terminal_analysis.h"
 
 namespace {
 
@@ -120,6 +121,27 @@ void BM_BuildCompleteTerminals(benchmark::State& state) {
   state.counters["diagram"] = d.size();
 }
 
+// The terminals tab for all ten nodes of the complete graph at t* = 1000 h.
+void BM_TerminalsComplete(benchmark::State& state) {
+  const AnalysisInput in = Complete();
+  TerminalAnalysis out;
+  for (auto _ : state) {
+    AnalyseTerminals(in, 0x3FF, 1000, {}, out);
+    benchmark::DoNotOptimize(out.mttf);
+  }
+  state.counters["diagram"] = out.diagram_size;
+}
+
+void BM_BuildCompleteReach(benchmark::State& state) {
+  const AnalysisInput in = Complete();
+  ReachDiagram d;
+  for (auto _ : state) {
+    d.BuildReach(in.matrix, 0, in.rates, in.link_rate);
+    benchmark::DoNotOptimize(d.size());
+  }
+  state.counters["diagram"] = d.size();
+}
+
 // Every ordered pair, both figures, at t* = 1000 h.
 void AllPairsOf(benchmark::State& state, const AnalysisInput& input) {
   AllPairs out;
@@ -143,7 +165,9 @@ BENCHMARK(BM_AnalyseSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseComplete)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AllPairsExtended)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_AllPairsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_TerminalsComplete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompletePair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCompleteReach)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,11 @@ constexpr double kFailed = 50;
 // ... and below this fraction of one it is a polynomial on a panel of any length.
 constexpr double kYoung = 1e-3;
 
+// e^-x for x >= 0 (or NaN): 0 where it underflows, without the library's slow path there.
+double Survival(double x) {
+  return x > 746 ? 0.0 : std::exp(-x);
+}
+
 }  // namespace
 
 ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going)
@@ -28,7 +33,7 @@ ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_go
 
 void ExactNetwork::Weights(double t, double* up, double* down) const {
   for (int e = 0; e < k_; ++e) {
-    up[e] = std::exp(-rates_[e] * t);
+    up[e] = Survival(rates_[e] * t);
     down[e] = -std::expm1(-rates_[e] * t);
   }
 }
@@ -57,15 +62,16 @@ bool ExactNetwork::NeverFails(int perfect) const {
   return d_.Probability(up, down) > 0;
 }
 
-// The least sum of intensities over the elements of a walk to each node to reach, the
-// largest of these: R decays at least as fast.
-double ExactNetwork::Slowest(int perfect) const {
+// The least sum of intensities over the elements of a walk to each node.
+void ExactNetwork::Costs(int perfect, double (&cost)[kNodeCount]) const {
   const NetworkElements& net = d_.network();
   auto rate = [&](int e) { return e >= 0 && e != perfect ? rates_[e] : 0.0; };
-  double cost[kNodeCount];
   std::fill(std::begin(cost), std::end(cost), kInfinity);
   const int s = d_.start();
-  if (net.node_element[s] < 0) return 0;
+  if (net.node_element[s] < 0) {
+    std::fill(std::begin(cost), std::end(cost), 0.0);
+    return;
+  }
   cost[s] = rate(net.node_element[s]);
   for (int round = 0; round < kNodeCount; ++round) {
     for (int u = 0; u < kNodeCount; ++u) {
@@ -76,6 +82,12 @@ double ExactNetwork::Slowest(int perfect) const {
       }
     }
   }
+}
+
+// The largest of the costs of the nodes to reach: R decays at least as fast.
+double ExactNetwork::Slowest(int perfect) const {
+  double cost[kNodeCount];
+  Costs(perfect, cost);
   double slowest = 0;
   for (int x = 0; x < kNodeCount; ++x)
     if ((d_.need() >> x) & 1) slowest = std::max(slowest, cost[x]);
@@ -130,7 +142,7 @@ double ExactNetwork::Mttf() const {
     for (int e = 0; e < k_; ++e) {
       for (int b = 0; b < kBatch; ++b) {
         const double t = j + b < n ? rule[j + b].first : 0;
-        up[e][b] = std::exp(-rates_[e] * t);
+        up[e][b] = Survival(rates_[e] * t);
         down[e][b] = -std::expm1(-rates_[e] * t);
       }
     }
@@ -138,6 +150,50 @@ double ExactNetwork::Mttf() const {
     for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
   }
   return sum;
+}
+
+void ExactNetwork::EveryEnd(double at, double (&r_at)[kNodeCount],
+                            double (&mttf)[kNodeCount]) const {
+  // Lanes: every element up, only those of intensity 0 up, the time t*.
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double reach[kNodeCount][kBatch];
+  for (int e = 0; e < k_; ++e) {
+    for (int b = 0; b < kBatch; ++b) {
+      up[e][b] = b == 0 ? 1 : b == 1 ? (rates_[e] == 0 ? 1 : 0) : Survival(rates_[e] * at);
+      down[e][b] = b < 2 ? 1 - up[e][b] : -std::expm1(-rates_[e] * at);
+    }
+  }
+  d_.ReachBatch(up, down, reach);
+  double cost[kNodeCount];
+  Costs(-1, cost);
+  bool finite[kNodeCount] = {};
+  double last = 0;
+  for (int x = 0; x < kNodeCount; ++x) {
+    r_at[x] = reach[x][2];
+    mttf[x] = reach[x][0] > 0 && reach[x][1] > 0 ? kInfinity : 0;
+    finite[x] = x != d_.start() && reach[x][0] > 0 && !(reach[x][1] > 0);
+    if (finite[x]) last = std::max(last, 46 / cost[x]);
+  }
+  if (last == 0) return;
+  ProgressTicker ticker(keep_going_, 4);
+  const std::vector<std::pair<double, double>> rule = Rule(last);
+  const int n = static_cast<int>(rule.size());
+  for (int j = 0; j < n; j += kBatch) {
+    ticker.Tick();
+    for (int e = 0; e < k_; ++e) {
+      for (int b = 0; b < kBatch; ++b) {
+        const double t = j + b < n ? rule[j + b].first : 0;
+        up[e][b] = Survival(rates_[e] * t);
+        down[e][b] = -std::expm1(-rates_[e] * t);
+      }
+    }
+    d_.ReachBatch(up, down, reach);
+    for (int x = 0; x < kNodeCount; ++x) {
+      if (!finite[x]) continue;
+      for (int b = 0; b < kBatch && j + b < n; ++b) mttf[x] += rule[j + b].second * reach[x][b];
+    }
+  }
 }
 
 void ExactNetwork::PerfectMttf(double* out) const {
@@ -182,29 +238,36 @@ namespace {
 // The inner integral ∫₀^∞ Q(t, s) ds = Σ_F P(state F at t) / Λ_F over the states F up
 // at t, Λ_F between the slowest way's intensity and the sum of all. On s = e^y every
 // e^(-Λs) is the same bump shifted by ln Λ, so the trapezoid rule of step 1/4 in y
-// weighs each of them to 1e-16 relative, whatever Λ in the range; below Λ_max s = 1e-5
-// the points are summed in closed form from Q(t, 0) and its slope -E[Λ; up].
+// weighs each of them to 1e-16 relative, whatever Λ in the range, up to e^(-Λs) = e^-37;
+// below Λ_max s = 0.05 the points are summed in closed form from the Taylor series of
+// e^(-Λs), that is from the sums E[Λᵏ; up at t] of the engine.
+constexpr int kMoments = ReachDiagram::kMoments;
+
 struct SincRule {
   std::vector<double> s;
   std::vector<double> w;
-  double constant = 0;  // Σ h e^y over the points below, times Q(t, 0)
-  double slope = 0;     // Σ h e^2y over them / e^y₀, times e^y₀ · the slope
-  double below = 0;     // e^y₀, y₀ the highest point summed in closed form
+  double below = 0;            // e^y₀, y₀ the highest point summed in closed form
+  double tail[kMoments] = {};  // Σ (-1)ᵏ/k! h e^((k+1)y) / e^(k y₀) over them
 };
 
 SincRule MakeSincRule(double low, double high) {
   constexpr double kStep = 0.25;
   SincRule rule;
-  const double first = std::log(1e-5 / high);
-  const double last = std::log(40 / low);
-  for (double y = first; y <= last + kStep; y += kStep) {
+  const double first = std::log(0.05 / high);
+  const double last = std::log(37 / low);
+  // On beyond the last point to fill the batches.
+  for (double y = first; y <= last || rule.s.size() % kBatch != 0; y += kStep) {
     rule.s.push_back(std::exp(y));
     rule.w.push_back(kStep * std::exp(y));
   }
   const double below = first - kStep;
-  rule.constant = kStep * std::exp(below) / -std::expm1(-kStep);
   rule.below = std::exp(below);
-  rule.slope = kStep * rule.below / -std::expm1(-2 * kStep);
+  double factorial = 1;
+  for (int k = 0; k < kMoments; ++k) {
+    if (k > 0) factorial *= k;
+    const double sign = k % 2 == 0 ? 1 : -1;
+    rule.tail[k] = sign / factorial * kStep * rule.below / -std::expm1(-(k + 1) * kStep);
+  }
   return rule;
 }
 
@@ -230,46 +293,36 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   // e^(-λᵢ s) at every inner point, once.
   std::vector<double> decay(static_cast<std::size_t>(n) * k);
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i < k; ++i) decay[j * k + i] = std::exp(-rates_[i] * inner[j].first);
+    for (int i = 0; i < k; ++i) decay[i * n + j] = Survival(rates_[i] * inner[j].first);
 
-  // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to
-  // 1: it is weighed as the probability with up and down in proportion, times the
-  // product of the sums.
+  // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to 1.
   double up[kMaxElements][kBatch];
   double down[kMaxElements][kBatch];
-  double scale[kBatch];
   double q[kBatch];
   double at_t[kMaxElements];
   double failed_by_t[kMaxElements];
-  double if_up[kMaxElements];
-  double if_down[kMaxElements];
+  double scaled[kMaxElements];
+  for (int i = 0; i < k; ++i) scaled[i] = rates_[i] * sinc.below;
   double waiting = 0;  // μ ∫∫ Q
   for (const auto& [t, weight] : outer) {
     Weights(t, at_t, failed_by_t);
     double sum = 0;
     if (use_sinc) {
-      // Q(t, 0) = R(t); its slope in s is -Σ λᵢ P(up at t, i up).
-      const double r = d_.Conditioned(at_t, failed_by_t, if_up, if_down);
-      double slope = 0;
-      for (int i = 0; i < k; ++i) slope -= rates_[i] * at_t[i] * if_up[i];
-      sum = sinc.constant * r + sinc.slope * (sinc.below * slope);
+      // Λᵏ e^(k y₀) as the sums over the rates times e^y₀, which stay below 1.
+      double moments[kMoments];
+      d_.Moments(at_t, failed_by_t, scaled, moments);
+      for (int j = 0; j < kMoments; ++j) sum += sinc.tail[j] * moments[j];
     }
+    for (int i = 0; i < k; ++i)
+      for (int b = 0; b < kBatch; ++b) down[i][b] = failed_by_t[i];
     for (int js = 0; js < n; js += kBatch) {
       ticker.Tick();
-      for (int b = 0; b < kBatch; ++b) scale[b] = 1;
       for (int i = 0; i < k; ++i) {
-        const double* at_s = &decay[js * k + i];
-        for (int b = 0; b < kBatch; ++b) {
-          const double u = at_t[i] * at_s[b * k];
-          const double total = u + failed_by_t[i];
-          const double inverse = total > 0 ? 1 / total : 0;
-          scale[b] *= total;
-          up[i][b] = u * inverse;
-          down[i][b] = total > 0 ? failed_by_t[i] * inverse : 1;
-        }
+        const double* at_s = &decay[i * n + js];
+        for (int b = 0; b < kBatch; ++b) up[i][b] = at_t[i] * at_s[b];
       }
-      d_.ProbabilityBatch(up, down, q);
-      for (int b = 0; b < kBatch; ++b) sum += inner[js + b].second * scale[b] * q[b];
+      d_.WeightBatch(up, down, q);
+      for (int b = 0; b < kBatch; ++b) sum += inner[js + b].second * q[b];
     }
     waiting += mu * weight * sum;  // μ first: the product may not fit a double
   }

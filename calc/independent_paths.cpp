@@ -8,7 +8,10 @@
 
 double IndependentPathsR(const double* path_lambda, int count, double t) {
   double log_all_failed = 0;
-  for (int r = 0; r < count; ++r) log_all_failed += std::log1p(-std::exp(-path_lambda[r] * t));
+  for (int r = 0; r < count; ++r) {
+    const double x = path_lambda[r] * t;
+    if (x < 746) log_all_failed += std::log1p(-std::exp(-x));  // beyond, e^-x is 0
+  }
   return -std::expm1(log_all_failed);
 }
 

@@ -122,7 +122,8 @@ struct Decision {
 class Plan {
  public:
   // `end` >= 0 for a pair.
-  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start) {
+  Plan(const NetworkElements& net, int start, int end, bool every_node)
+      : reach(every_node), net_(net), start_(start), end_(end) {
     // Steps into the start, or out of the end of a pair, never help.
     for (int u = 0; u < kNodeCount; ++u) {
       for (int v = 0; v < kNodeCount; ++v) {
@@ -134,9 +135,11 @@ class Plan {
     Decisions();
   }
 
+  bool reach;  // what the start reaches, for every node: nothing fails or connects early
   int step[kNodeCount][kNodeCount];
   std::vector<Decision> decisions;
-  std::vector<NodeSet> open_after;     // nodes some later decision touches
+  std::vector<NodeSet> in_after;       // nodes some later decision adds a step into
+  std::vector<NodeSet> out_after;      // nodes some later decision adds a step out of
   std::vector<NodeSet> decided_after;  // nodes whose element is decided
 
  private:
@@ -164,7 +167,11 @@ class Plan {
         for (int u = 0; u < kNodeCount; ++u)
           if ((next & Bit(u)) && (Neighbours(u) & all & ~next)) ++frontier;
         const int ties = __builtin_popcount(Neighbours(v) & done);
-        if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties)) {
+        // On a tie the end of a pair comes later: once it is decided only the reach of
+        // the start matters.
+        const bool tie = frontier == best_frontier && ties == best_ties;
+        if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties) ||
+            (tie && best == end_)) {
           best = v;
           best_frontier = frontier;
           best_ties = ties;
@@ -176,69 +183,107 @@ class Plan {
   }
 
   void Decisions() {
-    std::vector<NodeSet> touched;
+    std::vector<NodeSet> entered;  // nodes a decision adds a step into
+    std::vector<NodeSet> left;     // nodes it adds a step out of
     NodeSet decided = 0;
+    auto add = [&](int from, int to) {
+      left.back() |= Bit(from);
+      entered.back() |= Bit(to);
+    };
     for (std::size_t i = 0; i < order_.size(); ++i) {
       const int v = order_[i];
-      NodeSet t = Bit(v);
-      for (std::size_t j = 0; j < i; ++j) {
-        const int u = order_[j];
-        if (step[u][v] == kSureStep || step[v][u] == kSureStep) t |= Bit(u);
-      }
       decided |= Bit(v);
       decisions.push_back({net_.node_element[v], v, -1, -1});
-      touched.push_back(t);
+      entered.push_back(0);
+      left.push_back(0);
+      for (std::size_t j = 0; j < i; ++j) {
+        const int u = order_[j];
+        if (step[u][v] == kSureStep) add(u, v);
+        if (step[v][u] == kSureStep) add(v, u);
+      }
       decided_after.push_back(decided);
       for (std::size_t j = 0; j < i; ++j) {
         const int u = order_[j];
         const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
         if (e < 0) continue;
         decisions.push_back({e, -1, u, v});
-        touched.push_back(step[u][v] == e || step[v][u] == e ? NodeSet(Bit(u) | Bit(v)) : 0);
+        entered.push_back(0);
+        left.push_back(0);
+        if (step[u][v] == e) add(u, v);
+        if (step[v][u] == e) add(v, u);
         decided_after.push_back(decided);
       }
     }
-    open_after.assign(decisions.size(), 0);
-    NodeSet later = 0;
+    in_after.assign(decisions.size(), 0);
+    out_after.assign(decisions.size(), 0);
+    NodeSet in = 0;
+    NodeSet out = 0;
     for (std::size_t p = decisions.size(); p-- > 0;) {
-      open_after[p] = later;
-      later |= touched[p];
+      in_after[p] = in;
+      out_after[p] = out;
+      in |= entered[p];
+      out |= left[p];
     }
   }
 
   const NetworkElements& net_;
   int start_;
+  int end_;
   std::vector<int> order_;
 };
 
-// The state after decision p, or kFails / kConnects when the rest cannot matter.
-int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
+// The state after decision p, or kFails / kConnects when the rest cannot matter. A node
+// reached from the start matters while a later step can leave it; one not reached while
+// it can still be reached (a later step enters it or a node that reaches it) and is to
+// be reached, or a later step enters or leaves it. For a reach diagram every node is to
+// be reached; `closed` gets the reached nodes let go, and kFails means that nothing more
+// is reached.
+int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need, NodeSet& closed) {
   if (!s.row[start]) return kFails;
-  const NodeSet open = plan.open_after[p];
+  const NodeSet in = plan.in_after[p];
+  const NodeSet out = plan.out_after[p];
+  const NodeSet reached = s.row[start];
+  NodeSet reachable = reached;
   for (int x = 0; x < kNodeCount; ++x) {
-    if (x == start || !s.row[x] || (open & Bit(x))) continue;
-    if (!(need & Bit(x)) || (s.row[start] & Bit(x))) s.Forget(x);
+    // What a reached node reaches is reached, and an unreached node reaching a reached
+    // one adds nothing: one form for the states that behave the same.
+    if (x != start && (reached & Bit(x)))
+      s.row[x] = Bit(x);
+    else if (x != start)
+      s.row[x] &= static_cast<NodeSet>(~reached);
+    if (in & Bit(x)) reachable |= s.row[x];
   }
-  const NodeSet live = s.Live();
-  const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
-  const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
-  if (!pending && !future) return kConnects;
-  const NodeSet live_open = live & open;
-  if (!(s.row[start] & live_open)) return kFails;
   for (int x = 0; x < kNodeCount; ++x) {
-    if (!(pending & Bit(x))) continue;
-    bool reachable = false;
-    for (int y = 0; y < kNodeCount && !reachable; ++y)
-      reachable = (live_open & Bit(y)) && (s.row[y] & Bit(x));
-    if (!reachable) return kFails;
+    if (x == start || !s.row[x]) continue;
+    const NodeSet bit = Bit(x);
+    bool keep;
+    if (reached & bit)
+      keep = out & bit;
+    else if (!(reachable & bit))
+      keep = false;
+    else
+      keep = (need & bit) || ((in | out) & bit);
+    if (keep) continue;
+    if (reached & bit) closed |= bit;
+    if (!plan.reach && (need & bit) && !(reached & bit)) return kFails;
+    s.Forget(x);
   }
+  if (!plan.reach) {
+    const NodeSet live = s.Live();
+    const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
+    const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
+    if (!pending && !future) return kConnects;
+  }
+  // Nothing more is reached once no later step leaves a reached node.
+  if (!(s.row[start] & out)) return kFails;
   return kGoesOn;
 }
 
-int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need) {
+int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need,
+           NodeSet& closed) {
   const Decision& d = plan.decisions[p];
   if (d.node >= 0) {
-    if (!up && (need & Bit(d.node))) return kFails;
+    if (!up && !plan.reach && (need & Bit(d.node))) return kFails;
     if (up) {
       s.row[d.node] = Bit(d.node);
       for (int u = 0; u < kNodeCount; ++u) {
@@ -251,20 +296,29 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
     if (plan.step[d.a][d.b] == d.element) s.AddStep(d.a, d.b);
     if (plan.step[d.b][d.a] == d.element) s.AddStep(d.b, d.a);
   }
-  return Settle(s, plan, p, start, need);
+  return Settle(s, plan, p, start, need, closed);
 }
 
 }  // namespace
 
 namespace {
 
-// A level before the reduction: each node's two children, an end or 2 + the index of a
-// node of the next level.
-using Level = std::vector<std::pair<int, int>>;
+// A node before the reduction: its two children, an end or 2 + the index of a node of
+// the next level, and for a reach diagram the reached nodes let go on each branch.
+struct RawNode {
+  int lo;
+  int hi;
+  NodeSet closed_lo;
+  NodeSet closed_hi;
+  bool operator==(const RawNode&) const = default;
+};
+using Level = std::vector<RawNode>;
 
-// Level by level from the root: each state of the nodes decided so far once.
-void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
-          std::vector<Level>& raw, std::vector<int>& level_element) {
+// Level by level from the root: each state of the nodes decided so far once; false
+// when more than `budget` nodes (0: no bound) would be needed.
+bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
+          std::size_t budget, std::vector<Level>& raw, std::vector<int>& level_element) {
+  std::size_t grown = 0;
   ProgressTicker ticker(keep_going, 4096);
   std::vector<State> level{State()};
   LevelIndex index;
@@ -277,9 +331,11 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
     for (const State& state : level) {
       ticker.Tick();
       int child[2];
+      NodeSet closed[2] = {0, 0};
       for (int up = 0; up < 2; ++up) {
         State s = state;
-        const int settled = Decide(s, plan, p, up != 0, start, need);
+        const int settled = Decide(s, plan, p, up != 0, start, need, closed[up]);
+        if (!plan.reach) closed[up] = 0;
         if (settled != kGoesOn) {
           child[up] = settled;
           continue;
@@ -290,11 +346,14 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
         if (fresh) next.push_back(s);
         child[up] = 2 + number;
       }
-      nodes.push_back({child[0], child[1]});
+      nodes.push_back({child[0], child[1], closed[0], closed[1]});
     }
+    grown += nodes.size();
     raw.push_back(std::move(nodes));
     level = std::move(next);
+    if (budget > 0 && grown + level.size() > budget) return false;
   }
+  return true;
 }
 
 // Merges, from the last level up, the nodes of a level with the same two children,
@@ -310,16 +369,17 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
     seen.Reset(raw[k].size());
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
     for (std::size_t n = 0; n < raw[k].size(); ++n) {
-      const int lo = map(raw[k][n].first);
-      const int hi = map(raw[k][n].second);
-      if (lo == hi && lo < 2) {
-        image[n] = lo;
+      RawNode node = raw[k][n];
+      node.lo = map(node.lo);
+      node.hi = map(node.hi);
+      if (node.lo == node.hi && node.lo < 2 && !node.closed_lo && !node.closed_hi) {
+        image[n] = node.lo;
         continue;
       }
-      const std::pair<int, int> children{lo, hi};
-      const auto [number, fresh] = seen.Find(Mix((std::uint64_t(lo) << 32) | std::uint32_t(hi)),
-                                             [&](int m) { return kept[k][m] == children; });
-      if (fresh) kept[k].push_back({lo, hi});
+      const std::uint64_t hash = Mix((std::uint64_t(node.lo) << 32) | std::uint32_t(node.hi)) ^
+                                 (std::uint64_t(node.closed_lo) << 16 | node.closed_hi);
+      const auto [number, fresh] = seen.Find(Mix(hash), [&](int m) { return kept[k][m] == node; });
+      if (fresh) kept[k].push_back(node);
       image[n] = 2 + number;
     }
     Level().swap(raw[k]);
@@ -330,13 +390,17 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   for (int k = 0; k < levels; ++k) begin[k + 1] = begin[k] + static_cast<int>(kept[k].size());
   d.low = {0, 1};
   d.high = {0, 1};
+  d.closed_low = {0, 0};
+  d.closed_high = {0, 0};
   d.low.reserve(static_cast<std::size_t>(begin[levels]));
   d.high.reserve(static_cast<std::size_t>(begin[levels]));
   for (int k = 0; k < levels; ++k) {
     const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
-    for (const auto& [lo, hi] : kept[k]) {
-      d.low.push_back(lo < 2 ? lo : offset + lo);
-      d.high.push_back(hi < 2 ? hi : offset + hi);
+    for (const RawNode& node : kept[k]) {
+      d.low.push_back(node.lo < 2 ? node.lo : offset + node.lo);
+      d.high.push_back(node.hi < 2 ? node.hi : offset + node.hi);
+      d.closed_low.push_back(node.closed_lo);
+      d.closed_high.push_back(node.closed_hi);
     }
     Level().swap(kept[k]);
   }
@@ -360,25 +424,43 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
   Build(start, terminals | Bit(start), -1, keep_going);
 }
 
-void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
+bool ReachDiagram::BuildReach(const ConnMatrix& matrix, int start,
+                              const double (&rates)[kNodeCount], double link_intensity,
+                              std::size_t budget, const KeepGoing& keep_going) {
+  AllElements(matrix, rates, link_intensity, network_);
+  return Build(start, 0, -1, keep_going, budget);
+}
+
+bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going,
+                         std::size_t budget) {
   start_ = start;
   need_ = need;
+  reach_ = need == 0;
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;
   level_begin_.assign(1, 2);
   level_element_.clear();
+  closed_low_.assign(2, 0);
+  closed_high_.assign(2, 0);
   root_ = kFails;  // no path: the pair never connects
   if (network_.nodes) {
-    const Plan plan(network_, start, end);
+    const Plan plan(network_, start, end, reach_);
     std::vector<Level> raw;
     Nodes d;
-    Grow(plan, start, need, keep_going, raw, d.level_element);
+    if (!Grow(plan, start, reach_ ? NodeSet((1u << kNodeCount) - 1) : need, keep_going, budget, raw,
+              d.level_element)) {
+      reach_ = false;
+      network_ = NetworkElements();
+      return false;
+    }
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
     level_begin_.swap(d.level_begin);
     level_element_.swap(d.level_element);
+    closed_low_.swap(d.closed_low);
+    closed_high_.swap(d.closed_high);
     root_ = d.root;
   }
   forward_.assign(low_.size(), 0.0);
@@ -389,6 +471,7 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   for (std::size_t k = 0; k + 1 < level_begin_.size(); ++k)
     widest_ = std::max(widest_, level_begin_[k + 1] - level_begin_[k]);
   batch_.assign(static_cast<std::size_t>(2 + 2 * widest_) * kBatch, 0.0);
+  moments_.assign(reach_ ? 0 : static_cast<std::size_t>(2 + 2 * widest_) * kMoments, 0.0);
   batch_low_.assign(low_.size(), 0);
   batch_high_.assign(low_.size(), 0);
   const int levels = static_cast<int>(level_element_.size());
@@ -401,6 +484,7 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
       batch_high_[n] = offset(k, high_[n]);
     }
   }
+  return true;
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.
@@ -454,12 +538,16 @@ double ReachDiagram::Conditioned(const double* up, const double* down, double* i
   return r;
 }
 
-void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
-                                    double* out) const {
+// kFree: a node whose child is "connects" leaves the elements of the levels below free,
+// each weighing up + down.
+template <bool kFree>
+void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch],
+                         double* out) const {
   double* v = batch_.data();
+  double free[kBatch];
   for (int j = 0; j < kBatch; ++j) {
     v[j] = 0;
-    v[kBatch + j] = 1;
+    v[kBatch + j] = free[j] = 1;
   }
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double* u = up[level_element_[k]];
@@ -470,7 +558,120 @@ void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*d
       const double* lo = v + batch_low_[n];
       for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
     }
+    if (kFree)
+      for (int j = 0; j < kBatch; ++j) v[kBatch + j] = free[j] *= u[j] + d[j];
   }
   const double* root = v + (root_ < 2 ? root_ * kBatch : BatchRow(0));
   for (int j = 0; j < kBatch; ++j) out[j] = root[j];
+}
+
+void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                                    double* out) const {
+  Batch<false>(up, down, out);
+}
+
+void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                               double* out) const {
+  Batch<true>(up, down, out);
+}
+
+namespace {
+
+// shift[j][k] = u C(k, j) λ^(k-j): the sums with λ added to Λ, times u, are
+// Σ_j shift[j][k] m[j].
+template <int M>
+struct Binomials {
+  double c[M][M] = {};
+  constexpr Binomials() {
+    for (int k = 0; k < M; ++k) {
+      c[k][0] = c[k][k] = 1;
+      for (int j = 1; j < k; ++j) c[k][j] = c[k - 1][j - 1] + c[k - 1][j];
+    }
+  }
+};
+
+template <int M>
+void ShiftOf(double rate, double u, double (&shift)[M][M]) {
+  static constexpr Binomials<M> kBinomials;
+  double power[M];
+  power[0] = u;
+  for (int k = 1; k < M; ++k) power[k] = power[k - 1] * rate;
+  for (int k = 0; k < M; ++k)
+    for (int j = 0; j <= k; ++j) shift[j][k] = kBinomials.c[k][j] * power[k - j];
+}
+
+// to = shift(hi) + d · lo.
+template <int M>
+inline void Blend(const double (&shift)[M][M], double d, const double* hi, const double* lo,
+                  double* to) {
+  double out[M];
+  for (int k = 0; k < M; ++k) out[k] = d * lo[k];
+  for (int j = 0; j < M; ++j)
+    for (int k = j; k < M; ++k) out[k] += shift[j][k] * hi[j];
+  for (int k = 0; k < M; ++k) to[k] = out[k];
+}
+
+}  // namespace
+
+void ReachDiagram::Moments(const double* up, const double* down, const double* rate,
+                           double (&out)[kMoments]) const {
+  constexpr int M = kMoments;
+  static_assert(kBatch % M == 0, "a batch row holds whole rows of sums");
+  // Rows as in the batch: the two ends, then two levels by parity. The "connects" row
+  // holds the sums over the free elements of the levels below the one in hand.
+  double* c = moments_.data();
+  auto row = [&](int offset) { return c + offset / kBatch * M; };  // a batch offset's row
+  for (int k = 0; k < 2 * M; ++k) c[k] = 0;
+  c[M] = 1;
+  double shift[M][M];
+  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
+    const int e = level_element_[k];
+    const double d = down[e];
+    ShiftOf<M>(rate[e], up[e], shift);
+    double* to = row(BatchRow(k));
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += M)
+      Blend<M>(shift, d, row(batch_high_[n]), row(batch_low_[n]), to);
+    Blend<M>(shift, d, c + M, c + M, c + M);
+  }
+  const double* root = root_ < 2 ? c + root_ * M : row(BatchRow(0));
+  for (int j = 0; j < M; ++j) out[j] = root[j];
+}
+
+void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                              double (*out)[kBatch]) const {
+  for (int n = 0; n < kNodeCount; ++n)
+    for (int j = 0; j < kBatch; ++j) out[n][j] = 0;
+  if (root_ < 2) return;
+  // From the root down: each node's row the probability of coming to it, in the half
+  // of the batch of its level's parity; a branch adds its weight to the nodes it lets go.
+  double* v = batch_.data();
+  const int levels = static_cast<int>(level_element_.size());
+  for (int j = 0; j < kBatch; ++j) v[BatchRow(0) + j] = 1;
+  for (int k = 0; k < levels; ++k) {
+    if (k + 1 < levels) {
+      const int width = level_begin_[k + 2] - level_begin_[k + 1];
+      std::fill_n(v + BatchRow(k + 1), static_cast<std::size_t>(width) * kBatch, 0.0);
+    }
+    const double* u = up[level_element_[k]];
+    const double* d = down[level_element_[k]];
+    const double* from = v + BatchRow(k);
+    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, from += kBatch) {
+      if (high_[n] >= 2) {
+        double* hi = v + batch_high_[n];
+        for (int j = 0; j < kBatch; ++j) hi[j] += u[j] * from[j];
+      }
+      if (low_[n] >= 2) {
+        double* lo = v + batch_low_[n];
+        for (int j = 0; j < kBatch; ++j) lo[j] += d[j] * from[j];
+      }
+      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
+        double* to = out[__builtin_ctz(c)];
+        for (int j = 0; j < kBatch; ++j) to[j] += u[j] * from[j];
+      }
+      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
+        double* to = out[__builtin_ctz(c)];
+        for (int j = 0; j < kBatch; ++j) to[j] += d[j] * from[j];
+      }
+    }
+  }
 }

@@ -1,6 +1,7 @@
 // Every pair's figures against a sum over all element states and the recursion over
 // the sets of failed elements, on small networks.
 #include "calc/all_pairs.h"
+#include "calc/exact_network.h"
 #include "calc/network_elements.h"
 #include "calc/trials.h"
 
@@ -180,6 +181,47 @@ TEST(AllPairs, CompleteGraphOfEqualIntensitiesHasEveryPairAlike) {
       EXPECT_NEAR(all.pair[s][e].r_at, inside ? first.r_at : 0, 1e-14) << s << " -> " << e;
       EXPECT_NEAR(all.pair[s][e].mttf, inside ? first.mttf : 0, 1e-12 * first.mttf);
     }
+}
+
+// Larger networks than the sums over states can take, against each pair's own diagram:
+// the extended network, a random one-way network on ten nodes (the diagram of every end
+// of a start), and the complete graph (each pair its own diagram again).
+TEST(AllPairs, EveryPairAsItsOwnDiagramGivesIt) {
+  std::vector<std::pair<std::string, AnalysisInput>> inputs;
+  AnalysisInput extended;
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b) extended.matrix[a][b] = topology_extended[a][b];
+  for (int n = 0; n < kNodeCount; ++n) extended.rates[n] = 0.001 * (n + 2);
+  extended.link_rate = 0.0003;
+  inputs.push_back({"extended", extended});
+  std::mt19937 random(808);
+  std::uniform_real_distribution<double> u(0, 1);
+  AnalysisInput one_way = extended;
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b) one_way.matrix[a][b] = a != b && u(random) < 0.25;
+  inputs.push_back({"one-way", one_way});
+  AnalysisInput complete = extended;
+  for (auto& row : complete.matrix) row.fill(1);
+  inputs.push_back({"complete", complete});
+  for (const auto& [name, input] : inputs) {
+    SCOPED_TRACE(name);
+    AllPairs all;
+    AnalyseAllPairs(input, 150, {}, all);
+    ReachDiagram d;
+    const KeepGoing keep_going;
+    for (int s = 0; s < kNodeCount; ++s)
+      for (int e = 0; e < kNodeCount; ++e) {
+        // The complete graph's pair diagrams are large: two pairs of it.
+        if (s == e || (name == "complete" && !((s == 0 && e == 9) || (s == 3 && e == 5)))) continue;
+        d.BuildPair(input.matrix, s, e, input.rates, input.link_rate);
+        const ExactNetwork exact(d, keep_going);
+        const PairFigures& f = all.pair[s][e];
+        EXPECT_NEAR(f.r_at, exact.R(150), 1e-12 * exact.R(150)) << s << " -> " << e;
+        const double mttf = exact.Mttf();
+        EXPECT_NEAR(f.mttf, mttf, 1e-12 * mttf) << s << " -> " << e;
+        EXPECT_EQ(f.element_count, d.element_count());
+      }
+  }
 }
 
 TEST(AllPairs, NegativeIntensityIsTheRunsError) {
