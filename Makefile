@@ -2,15 +2,15 @@
 # make test: install what is missing, check the formatting, build, run every test (the
 #            unit tests once more under a Russian locale and another date), then again
 #            built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
-#            target for a short fixed time; last, with VELMARIN_WINDOWS_TESTS=1, the
-#            Windows build under Wine (make test-windows).
+#            target for a short fixed time; last, the Windows build under Wine (make
+#            test-windows; VELMARIN_WINDOWS_TESTS=0 leaves it out).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build run test test-plain test-locale test-asan test-fuzz package clean format \
-        format-check windows test-windows test-windows-optional
+        format-check windows test-windows test-windows-unless-skipped
 
 all: build
 
@@ -32,7 +32,7 @@ run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target velmarin
 	./$(BUILD)/velmarin
 
-test: format-check test-plain test-locale test-asan test-fuzz test-windows-optional
+test: format-check test-plain test-locale test-asan test-fuzz test-windows-unless-skipped
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -78,14 +78,13 @@ windows:
 test-windows:
 	scripts/test-windows $(WINDOWS_BUILD) $(JOBS)
 
-# make test runs the Windows suite when asked to (VELMARIN_WINDOWS_TESTS=1): the first
-# make windows builds the cross-built libraries (about 15 minutes), and the newest
-# features do not pass under Wine yet (the README's "Windows build" says which).
-test-windows-optional:
-	@if [ "$(VELMARIN_WINDOWS_TESTS)" = 1 ]; then \
-	  $(MAKE) test-windows; \
+# make test runs the Windows suite unless VELMARIN_WINDOWS_TESTS=0; the first run builds
+# the cross-built libraries into the cache (scripts/build-windows-deps).
+test-windows-unless-skipped:
+	@if [ "$(VELMARIN_WINDOWS_TESTS)" = 0 ]; then \
+	  echo "make test: the Windows suite left out (VELMARIN_WINDOWS_TESTS=0)"; \
 	else \
-	  echo "make test: the Windows suite left out; VELMARIN_WINDOWS_TESTS=1 make test runs it"; \
+	  $(MAKE) test-windows; \
 	fi
 
 format:

@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "calc/parameter_text.h"
 #include "calc/repair_speed.h"
 #include "calc/terminal_analysis.h"
+#include "cli/console.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "model/network_file_load.h"
@@ -30,7 +29,7 @@ constexpr int kBadFile = 3;
 constexpr int kCalculationError = 4;
 
 void PrintError(const QString& text) {
-  std::fputs(QStringLiteral("velmarin: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+  WriteText(stderr, QStringLiteral("velmarin: %1\n").arg(text).toUtf8());
 }
 
 // A file's problem, kept apart from the calculation's errors for the exit code.
@@ -130,9 +129,9 @@ QString Apply(const Variation& v, double value, RunSettings& s) {
 // Shown on a terminal once the sweep has taken a second.
 class SweepProgress {
  public:
-  SweepProgress() : terminal_(isatty(STDERR_FILENO) == 1) { clock_.start(); }
+  SweepProgress() : terminal_(IsTerminal(stderr)) { clock_.start(); }
   ~SweepProgress() {
-    if (shown_) std::fputs("\n", stderr);
+    if (shown_) WriteText(stderr, "\n");
   }
   SweepProgress(const SweepProgress&) = delete;
   SweepProgress& operator=(const SweepProgress&) = delete;
@@ -141,8 +140,7 @@ class SweepProgress {
     if (!terminal_ || clock_.elapsed() < 1000) return;
     shown_ = true;
     const QString line = QStringLiteral("\rточка %1 из %2").arg(done).arg(total);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    WriteText(stderr, line.toUtf8());
   }
 
  private:
@@ -268,6 +266,7 @@ bool IsCommandLine(int argc, char** argv) {
 }
 
 int RunCommandLine(int argc, char** argv) {
+  PrepareStandardStreams();
   QCoreApplication application(argc, argv);
   ReadSeparatorsFromLocale();
   const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -275,7 +274,7 @@ int RunCommandLine(int argc, char** argv) {
     return Execute(ParseOptions(arguments));
   } catch (const UsageError& error) {
     PrintError(error.message);
-    std::fputs(UsageText().toLocal8Bit().constData(), stderr);
+    WriteText(stderr, UsageText().toUtf8());
     return kBadArguments;
   } catch (const FileError& error) {
     PrintError(ErrorBoxText(error.message));

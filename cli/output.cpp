@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/console.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 
@@ -231,8 +232,7 @@ QByteArray FormatSweepPoint(const SweepPoint& point, OutputFormat format) {
 
 void WriteOutput(const QString& path, const QByteArray& bytes) {
   if (path.isEmpty() || path == QLatin1String("-")) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteText(stdout, bytes);
     return;
   }
   QSaveFile file(path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QTimer>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "app/mfUnit.h"
 #include "app/startup.h"
 #include "platform/application.h"
+#include "platform/bundled_fonts.h"
 #include "platform/errors.h"
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
@@ -53,18 +55,31 @@ TEST(StartUp, MainWindowFirstAboutBoxHiddenAndClosingEndsTheLoop) {
   EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
-// The generic sans-serif of a bare system resolving to Liberation Mono is replaced; a
-// proportional default (the desktop's choice) is kept.
+// The generic sans-serif of a bare system resolving to a monospace font is replaced; a
+// proportional default (the desktop's choice) is kept. Windows lacks Liberation Sans: the
+// program's own copy in "fonts" beside it serves, and the system's fonts there (the
+// folder ctest gives the offscreen platform) are Liberation Mono and Serif only.
 TEST(ProportionalFont, ReplacesOnlyAMonospaceDefault) {
   const QFont saved = QApplication::font();
-  const struct {
+  struct Row {
     const char* given;
     const char* used;
-  } rows[] = {{"Liberation Mono", "DejaVu Sans"},
-              {"DejaVu Sans Mono", "DejaVu Sans"},
-              {"Liberation Sans", "Liberation Sans"},
-              {"DejaVu Serif", "DejaVu Serif"}};
-  for (const auto& row : rows) {
+  };
+#ifdef _WIN32
+  ASSERT_TRUE(QDir(qEnvironmentVariable("QT_QPA_FONTDIR"))
+                  .entryList({QStringLiteral("LiberationSans*")})
+                  .isEmpty());
+  LoadBundledFonts();
+  const Row rows[] = {{"Liberation Mono", "Liberation Sans"},
+                      {"Liberation Sans", "Liberation Sans"},
+                      {"Liberation Serif", "Liberation Serif"}};
+#else
+  const Row rows[] = {{"Liberation Mono", "DejaVu Sans"},
+                      {"DejaVu Sans Mono", "DejaVu Sans"},
+                      {"Liberation Sans", "Liberation Sans"},
+                      {"DejaVu Serif", "DejaVu Serif"}};
+#endif
+  for (const Row& row : rows) {
     QFont given{QString::fromUtf8(row.given)};
     given.setPointSize(11);
     QApplication::setFont(given);

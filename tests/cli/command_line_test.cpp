@@ -132,6 +132,10 @@ TEST_P(CommandLineTest, RunGivesTheWindowsTextsForTheSameSeed) {
 
 // The user's decimal separator, as the window reads it from the locale.
 TEST_P(CommandLineTest, RunUsesTheLocalesDecimalSeparatorAsTheWindowDoes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows program takes its separators from the user's regional settings, "
+                  "not from LANG";
+#endif
   const WindowCase& c = GetParam();
   const QString path = WriteNetwork(c);
   TForm1 form{nullptr};
@@ -323,7 +327,7 @@ const ExitCase kExitCases[] = {
     {"MissingFile",
      {"run", "DIR/none.json"},
      3,
-     "velmarin: Не удалось открыть сеть из файла \"DIR/none.json\": No such file or directory."},
+     "velmarin: Не удалось открыть сеть из файла \"DIR/none.json\": MISSING"},
     {"RefusedFile",
      {"analyse", "BAD"},
      3,
@@ -355,8 +359,15 @@ TEST_P(ExitCodeTest, NamesTheProblemAndLeavesTheOutputFileAlone) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
   }
+  QFile none(dir.filePath("none.json"));
+  EXPECT_FALSE(none.open(QIODevice::ReadOnly));
+  QString missing = none.errorString();        // the system's words for a missing file
+  if (!missing.endsWith('.')) missing += '.';  // as a sentence of the box, one period
   const auto expand = [&](QString s) {
-    return s.replace("NET", net).replace("BAD", bad).replace("DIR", dir.path());
+    return s.replace("NET", net)
+        .replace("BAD", bad)
+        .replace("DIR", dir.path())
+        .replace("MISSING", missing);
   };
   QStringList arguments;
   for (const QString& a : GetParam().arguments) arguments << expand(a);
@@ -419,6 +430,9 @@ TEST(CommandLineOutput, SuccessReplacesTheFileAndASweepGivesOneLinePerPoint) {
 // On a terminal a sweep that takes more than a second shows how far it has come; the
 // terminal is a pseudo-terminal of script(1).
 TEST(CommandLineOutput, SweepOnATerminalShowsItsProgress) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the terminal is a pseudo-terminal of script(1), a Linux program";
+#endif
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   NetworkFile good;

@@ -691,6 +691,9 @@ TEST_F(AnalysisWindowTest, TheAllPairsTabShowsEveryPairItsTooltipsCopyAndSave) {
   const QImage image(png);
   ASSERT_FALSE(image.isNull());
   EXPECT_TRUE(HasInk(image));
+#ifdef _WIN32
+  GTEST_SKIP() << "the PDF is rendered by pdftoppm (poppler-utils), a Linux program";
+#endif
   QProcess pdftoppm;
   pdftoppm.start("pdftoppm", {"-png", "-r", "40", "-singlefile", pdf, dir.filePath("page")});
   ASSERT_TRUE(pdftoppm.waitForFinished(30000));
