@@ -96,7 +96,8 @@ TEST_F(AvailabilityTabTest, ShowsTheSeriesFiguresWithTheCommonRepair) {
   // Node 1 fails more often: never down, it would take away more of the unavailability.
   EXPECT_EQ(tab.repair_table->item(0, 0)->text(), "узел 1");
   EXPECT_EQ(tab.repair_table->item(0, 3)->text(), FloatToStr(1.0 / 3));
-  EXPECT_EQ(tab.chart_availability->graphCount(), 2);
+  EXPECT_EQ(tab.chart_availability->axisRect(0)->graphs().size(), 2);
+  EXPECT_TRUE(tab.chart_simulation_rect->graphs().isEmpty());
   EXPECT_TRUE(tab.text_availability_simulation->text().startsWith("нет"));
 }
 
@@ -161,7 +162,14 @@ TEST_F(AvailabilityTabTest, SimulationShowsItsIntervalBesideTheExactValue) {
   EXPECT_TRUE(text.contains("реплик 50")) << text.toStdString();
   const double mean = StrToFloat(text.section(' ', 0, 0));
   EXPECT_NEAR(mean, (1e-3 / 2e-3) * (1e-3 / 3e-3), 0.02);
-  EXPECT_EQ(tab.chart_availability->graphCount(), 3);
+  // The simulation in the graph below, beside the exact curve; the one above unchanged.
+  EXPECT_EQ(tab.chart_availability->axisRect(0)->graphs().size(), 2);
+  const QList<QCPGraph*> below = tab.chart_simulation_rect->graphs();
+  ASSERT_GE(below.size(), 3);
+  EXPECT_EQ(below[0]->name(), "Доля реплик со связью в момент t");
+  EXPECT_EQ(below[0]->dataCount(), tab.chart_availability->graph(0)->dataCount());
+  EXPECT_EQ(below[2]->name(), "Оценка A ± 95 %");
+  EXPECT_NEAR(below[2]->data()->begin()->value, mean, 1e-12);
   const QString copied = [&] {
     QTest::mouseClick(tab.btnCopyAvailability, Qt::LeftButton);
     return QApplication::clipboard()->text();
