@@ -10,7 +10,8 @@
 // The repair intensity in effect for an element.
 double RepairOfElement(const RepairIntensities& repair, const FailureItem& element);
 // mu[i] for element i of d.
-void ElementRepairs(const ReachDiagram& d, const RepairIntensities& repair, std::vector<double>& mu);
+void ElementRepairs(const ReachDiagram& d, const RepairIntensities& repair,
+                    std::vector<double>& mu);
 
 // The diagrams of the 90 ordered pairs; when every entry equal to 1 has its mirror, the
 // pair b -> a shares the diagram of a -> b.
@@ -19,6 +20,8 @@ class PairDiagrams {
   void Build(const ConnMatrix& matrix, const double (&rates)[kNodeCount], double link_intensity,
              const KeepGoing& keep_going = {});
   const ReachDiagram& Of(int start, int end) const { return diagrams_[index_[start][end]]; }
+  // To change an element's intensity (ReachDiagram::SetRate); b -> a may share it.
+  ReachDiagram& Of(int start, int end) { return diagrams_[index_[start][end]]; }
 
  private:
   std::vector<ReachDiagram> diagrams_;
