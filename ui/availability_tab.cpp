@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "model/network_events.h"
 #include "model/repair_intensities.h"
@@ -242,16 +243,21 @@ void AvailabilityTab::Follow() {
   if (!same) Recalculate();
 }
 
+// A build that is cancelled leaves the diagrams as they were.
 void AvailabilityTab::SelectDiagram() {
   AnalysisProgress progress(this);
   const AnalysisInput& in = input_;
   if (scope_ == kTerminals && terminals_built_ != terminals_) {
-    terminals_diagram_.BuildTerminals(in.matrix, start_, terminals_, in.rates, in.link_rate,
-                                      progress.keep_going());
+    ReachDiagram built;
+    built.BuildTerminals(in.matrix, start_, terminals_, in.rates, in.link_rate,
+                         progress.keep_going());
+    terminals_diagram_ = std::move(built);
     terminals_built_ = terminals_;
   }
   if (scope_ == kAllPairs && !pairs_built_) {
-    pair_diagrams_.Build(in.matrix, in.rates, in.link_rate, progress.keep_going());
+    PairDiagrams built;
+    built.Build(in.matrix, in.rates, in.link_rate, progress.keep_going());
+    pair_diagrams_ = std::move(built);
     pairs_built_ = true;
   }
   if (scope_ == kAllPairs) ComputePairsAvailability(pair_diagrams_, repair_intensities, pairs_);
@@ -277,8 +283,15 @@ void AvailabilityTab::Recalculate() {
 void AvailabilityTab::SetTerminals(NodeSet terminals) {
   terminals = static_cast<NodeSet>(terminals | (1u << start_));
   if (terminals == terminals_) return;
+  const NodeSet before = terminals_;
   terminals_ = terminals;
-  if (scope_ == kTerminals) Recalculate();
+  if (scope_ != kTerminals) return;
+  try {
+    Recalculate();
+  } catch (...) {
+    terminals_ = before;  // cancelled: the figures shown stay those of the set before
+    throw;
+  }
 }
 
 void AvailabilityTab::combo_availability_scopeChange(TObject*) {
@@ -626,10 +639,12 @@ void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input) {
   auto* tab = new AvailabilityTab(input, window.analysis_tabs);
   window.analysis_tabs->addTab(tab, QStringLiteral("Готовность"));
   auto follow = [&window, tab] {
-    NodeSet chosen = 0;
-    for (int n = 0; n < kNodeCount; ++n)
-      if (window.terminal[n]->isChecked()) chosen = static_cast<NodeSet>(chosen | (1u << n));
-    tab->SetTerminals(chosen);
+    HandleEvent([&] {
+      NodeSet chosen = 0;
+      for (int n = 0; n < kNodeCount; ++n)
+        if (window.terminal[n]->isChecked()) chosen = static_cast<NodeSet>(chosen | (1u << n));
+      tab->SetTerminals(chosen);
+    });
   };
   for (QCheckBox* box : window.terminal) QObject::connect(box, &QCheckBox::toggled, tab, follow);
   follow();
