@@ -211,7 +211,7 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
                                 QAbstractItemView::AnyKeyPressed);
   splitter->addWidget(chart_availability);
   splitter->addWidget(repair_table);
-  splitter->setSizes({500, 500});
+  splitter->setSizes({460, 540});
   layout->addWidget(splitter, 1);
 
   Bind(combo_availability_scope, &QComboBox::currentIndexChanged, this,
