@@ -282,6 +282,10 @@ struct RingCase {
   bool one_way;
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 ConnMatrix Ring(bool one_way) {
   ConnMatrix m = {};
   for (int n = 0; n < kNodeCount; ++n) m[n][(n + 1) % kNodeCount] = m[(n + 1) % kNodeCount][n] = 1;
