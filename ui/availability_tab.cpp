@@ -230,6 +230,10 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
   Recalculate();
 }
 
+AvailabilityTab::~AvailabilityTab() {
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
+
 void AvailabilityTab::Follow() {
   if (!SameBits(repair_intensities.all, shown_all_)) {
     shown_all_ = repair_intensities.all;

@@ -29,6 +29,8 @@ class AvailabilityTab : public QWidget {
   enum Scope { kPair, kTerminals, kAllPairs };
 
   AvailabilityTab(const AnalysisInput& input, QWidget* parent);
+  // No handler runs while the controls go (a field that loses the focus then).
+  ~AvailabilityTab() override;
 
   // The figures again from the repair intensities as stored.
   void Recalculate();
