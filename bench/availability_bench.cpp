@@ -1,5 +1,6 @@
 // Availability with repair: every exact figure (diagram built, steady values, ω, each
-// element's share, the curves) and the simulation beside it.
+// element's share, the curves) for the pair, for terminals and over all pairs, and the
+// simulation beside it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "calc/availability.h"
+#include "calc/availability_pairs.h"
 #include "calc/availability_simulation.h"
 
 namespace {
@@ -97,6 +99,68 @@ void FiguresOnly(benchmark::State& state, const ConnMatrix& matrix, int start, i
   }
 }
 
+// The tab's scope "Терминалы": the diagram of the terminals built, then every figure.
+void TerminalFigures(benchmark::State& state, const ConnMatrix& matrix, NodeSet terminals) {
+  ReachDiagram d;
+  AvailabilityFigures out;
+  std::vector<double> mu;
+  for (auto _ : state) {
+    d.BuildTerminals(matrix, 0, terminals, node_rates, link_rate);
+    mu.assign(d.element_count(), kRepair);
+    ComputeAvailability(d, mu.data(), out);
+    benchmark::DoNotOptimize(out.frequency);
+  }
+}
+
+// The tab's scope "Все пары": every pair's diagram built and its steady availability,
+// then every figure of the weakest pair.
+void AllPairsFigures(benchmark::State& state, const ConnMatrix& matrix) {
+  PairDiagrams diagrams;
+  RepairIntensities repair;
+  repair.all = kRepair;
+  PairsAvailability pairs;
+  AvailabilityFigures out;
+  std::vector<double> mu;
+  for (auto _ : state) {
+    diagrams.Build(matrix, node_rates, link_rate);
+    ComputePairsAvailability(diagrams, repair, pairs);
+    const ReachDiagram& weakest = diagrams.Of(pairs.weakest_start, pairs.weakest_end);
+    ElementRepairs(weakest, repair, mu);
+    ComputeAvailability(weakest, mu.data(), out);
+    benchmark::DoNotOptimize(out.frequency);
+  }
+}
+
+// A changed intensity over all pairs: the diagrams stay, the figures are new.
+void AllPairsAgain(benchmark::State& state, const ConnMatrix& matrix) {
+  PairDiagrams diagrams;
+  diagrams.Build(matrix, node_rates, link_rate);
+  RepairIntensities repair;
+  PairsAvailability pairs;
+  for (auto _ : state) {
+    repair.all = repair.all == kRepair ? 2 * kRepair : kRepair;
+    ComputePairsAvailability(diagrams, repair, pairs);
+    benchmark::DoNotOptimize(pairs.mean_availability);
+  }
+}
+
+constexpr NodeSet kTerminals038 = (1u << 0) | (1u << 3) | (1u << 8);
+constexpr NodeSet kEveryNode = (1u << kNodeCount) - 1;
+
+BENCHMARK_CAPTURE(TerminalFigures, extended_0_3_8, topology_extended, kTerminals038)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TerminalFigures, extended_all, topology_extended, kEveryNode)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TerminalFigures, complete_0_3_8, Complete(), kTerminals038)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TerminalFigures, complete_all, Complete(), kEveryNode)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AllPairsFigures, extended, topology_extended)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AllPairsFigures, complete, Complete())
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AllPairsAgain, extended, topology_extended)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AllPairsAgain, complete, Complete())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresOnly, extended_0_8, topology_extended, 0, 8)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FiguresOnly, complete_0_9, Complete(), 0, 9)->Unit(benchmark::kMillisecond);

@@ -10,11 +10,13 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "model/network_events.h"
 #include "model/repair_intensities.h"
@@ -24,6 +26,7 @@
 #include "platform/file_dialog.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
+#include "ui/network_store.h"
 
 namespace {
 
@@ -95,6 +98,28 @@ double CheckedRepair(const QString& text, const QString& element) {
   return mu;
 }
 
+// "0, 3, 8".
+QString NodeList(NodeSet nodes) {
+  QStringList names;
+  for (int n = 0; n < kNodeCount; ++n)
+    if ((nodes >> n) & 1) names << IntToStr(n);
+  return names.join(QStringLiteral(", "));
+}
+
+// The stored tables with `mu` for the element; false when that is already the
+// intensity in effect (no step to store).
+bool WithRepair(const FailureItem& item, double mu, NetworkTables& after) {
+  after = CurrentNetworkTables();
+  RepairIntensities& r = after.repair;
+  const bool node = item.kind == kNodeItem;
+  if (SameBits(node ? r.Node(item.node) : r.Link(item.node, item.node2), mu)) return false;
+  if (node)
+    r.SetNode(item.node, mu);
+  else
+    r.SetLink(item.node, item.node2, mu);
+  return true;
+}
+
 class EFileWrite : public Exception {
  public:
   explicit EFileWrite(const QString& path, const QString& why = QString())
@@ -104,17 +129,26 @@ class EFileWrite : public Exception {
 }  // namespace
 
 AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
-    : QWidget(parent), start_(input.start), end_(input.end) {
+    : QWidget(parent), input_(input), start_(input.start), end_(input.end) {
   setObjectName(QStringLiteral("availability_tab"));
   setAccessibleName(QStringLiteral("Готовность"));
-  diagram_.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate);
+  terminals_ = static_cast<NodeSet>((1u << start_) | (1u << end_));
+  pair_diagram_.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate);
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Связь:"), this));
+  combo_availability_scope = new QComboBox(this);
+  combo_availability_scope->setObjectName(QStringLiteral("combo_availability_scope"));
+  combo_availability_scope->setAccessibleName(QStringLiteral("Для какой связи"));
+  combo_availability_scope->addItems({QStringLiteral("Узлы из основного окна"),
+                                      QStringLiteral("Терминалы"), QStringLiteral("Все пары")});
+  top->addWidget(combo_availability_scope);
   top->addWidget(new QLabel(QStringLiteral("Интенсивность восстановления всех элементов:"), this));
+  shown_all_ = repair_intensities.all;
   edit_repair_all =
       Edit(this, "edit_repair_all", QStringLiteral("Интенсивность восстановления всех элементов"),
-           FloatToStr(repair_intensities.all));
+           FloatToStr(shown_all_));
   top->addWidget(edit_repair_all);
   top->addWidget(new QLabel(QStringLiteral("Единица времени:"), this));
   combo_time_unit = new QComboBox(this);
@@ -133,8 +167,8 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
       Field(this, "text_failure_frequency", QStringLiteral("Частота отказов связи"));
   text_availability_simulation =
       Field(this, "text_availability_simulation", QStringLiteral("Моделирование готовности"));
-  figures->addRow(QStringLiteral("Готовность связи %1 → %2:").arg(start_).arg(end_),
-                  text_availability);
+  label_availability_ = new QLabel(this);
+  figures->addRow(label_availability_, text_availability);
   figures->addRow(QStringLiteral("Ожидаемый простой за год:"), text_downtime);
   figures->addRow(QStringLiteral("Частота отказов связи:"), text_failure_frequency);
   figures->addRow(QStringLiteral("Моделирование, A ± 95 %:"), text_availability_simulation);
@@ -162,6 +196,7 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
   chart_availability = new QCustomPlot(splitter);
   chart_availability->setObjectName(QStringLiteral("chart_availability"));
   chart_availability->setAccessibleName(QStringLiteral("График готовности"));
+  SetUpChart();
   repair_table = new QTableWidget(0, kColumns, splitter);
   repair_table->setObjectName(QStringLiteral("repair_table"));
   repair_table->setAccessibleName(QStringLiteral("Восстановление элементов"));
@@ -176,9 +211,11 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
                                 QAbstractItemView::AnyKeyPressed);
   splitter->addWidget(chart_availability);
   splitter->addWidget(repair_table);
-  splitter->setSizes({450, 550});
+  splitter->setSizes({460, 540});
   layout->addWidget(splitter, 1);
 
+  Bind(combo_availability_scope, &QComboBox::currentIndexChanged, this,
+       &AvailabilityTab::combo_availability_scopeChange);
   Bind(edit_repair_all, &QLineEdit::editingFinished, this, &AvailabilityTab::edit_repair_allExit);
   Bind(repair_table, &QTableWidget::itemChanged, this, &AvailabilityTab::repair_tableEdited);
   Bind(combo_time_unit, &QComboBox::currentIndexChanged, this,
@@ -189,26 +226,90 @@ AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
        &AvailabilityTab::btnCopyAvailabilityClick);
   Bind(btnSaveAvailability, &QPushButton::clicked, this,
        &AvailabilityTab::btnSaveAvailabilityClick);
+  connect(&network_events(), &NetworkEvents::changed, this, &AvailabilityTab::Follow);
   Recalculate();
 }
 
-double AvailabilityTab::ElementRepair(int e) const {
-  const FailureItem& item = diagram_.elements()[e];
-  return item.kind == kNodeItem ? repair_intensities.Node(item.node)
-                                : repair_intensities.Link(item.node, item.node2);
+AvailabilityTab::~AvailabilityTab() {
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
+
+void AvailabilityTab::Follow() {
+  if (!SameBits(repair_intensities.all, shown_all_)) {
+    shown_all_ = repair_intensities.all;
+    edit_repair_all->setText(FloatToStr(shown_all_));
+  }
+  std::vector<double> now;
+  ElementRepairs(*diagram_, repair_intensities, now);
+  bool same = now.size() == mu_.size();
+  for (size_t e = 0; same && e < now.size(); ++e) same = SameBits(now[e], mu_[e]);
+  if (scope_ == kAllPairs) same = same && SameRepairs(used_, repair_intensities);
+  if (!same) Recalculate();
+}
+
+// A build that is cancelled leaves the diagrams as they were.
+void AvailabilityTab::SelectDiagram() {
+  AnalysisProgress progress(this);
+  const AnalysisInput& in = input_;
+  if (scope_ == kTerminals && terminals_built_ != terminals_) {
+    ReachDiagram built;
+    built.BuildTerminals(in.matrix, start_, terminals_, in.rates, in.link_rate,
+                         progress.keep_going());
+    terminals_diagram_ = std::move(built);
+    terminals_built_ = terminals_;
+  }
+  if (scope_ == kAllPairs && !pairs_built_) {
+    PairDiagrams built;
+    built.Build(in.matrix, in.rates, in.link_rate, progress.keep_going());
+    pair_diagrams_ = std::move(built);
+    pairs_built_ = true;
+  }
+  if (scope_ == kAllPairs) ComputePairsAvailability(pair_diagrams_, repair_intensities, pairs_);
+  diagram_ = scope_ == kPair        ? &pair_diagram_
+             : scope_ == kTerminals ? &terminals_diagram_
+                                    : &pair_diagrams_.Of(pairs_.weakest_start, pairs_.weakest_end);
 }
 
 void AvailabilityTab::Recalculate() {
-  const int n = diagram_.element_count();
-  mu_.assign(n, 0);
-  for (int e = 0; e < n; ++e) mu_[e] = ElementRepair(e);
+  SelectDiagram();
+  const int n = diagram_->element_count();
+  ElementRepairs(*diagram_, repair_intensities, mu_);
   const int bad = FirstBadRepair(mu_.data(), n);
-  if (bad >= 0) BadRepair(ElementName(diagram_.elements()[bad]));
-  ComputeAvailability(diagram_, mu_.data(), figures_);
+  if (bad >= 0) BadRepair(ElementName(diagram_->elements()[bad]));
+  ComputeAvailability(*diagram_, mu_.data(), figures_);
+  used_ = repair_intensities;
   DropSimulation();
   FillTable();
   FillTexts();
   FillChart();
+}
+
+void AvailabilityTab::SetTerminals(NodeSet terminals) {
+  terminals = static_cast<NodeSet>(terminals | (1u << start_));
+  if (terminals == terminals_) return;
+  const NodeSet before = terminals_;
+  terminals_ = terminals;
+  if (scope_ != kTerminals) return;
+  try {
+    Recalculate();
+  } catch (...) {
+    terminals_ = before;  // cancelled: the figures shown stay those of the set before
+    throw;
+  }
+}
+
+void AvailabilityTab::combo_availability_scopeChange(TObject*) {
+  const Scope before = scope_;
+  scope_ = static_cast<Scope>(std::max(0, combo_availability_scope->currentIndex()));
+  try {
+    Recalculate();
+  } catch (...) {
+    scope_ = before;  // cancelled: the figures shown stay those of the scope before
+    const QSignalBlocker quiet(combo_availability_scope);
+    combo_availability_scope->setCurrentIndex(before);
+    SelectDiagram();
+    throw;
+  }
 }
 
 void AvailabilityTab::DropSimulation() {
@@ -216,9 +317,21 @@ void AvailabilityTab::DropSimulation() {
   text_availability_simulation->setText(QStringLiteral("нет (кнопка «Моделировать»)"));
 }
 
+QString AvailabilityTab::ScopeLabel() const {
+  switch (scope_) {
+    case kTerminals:
+      return QStringLiteral("Готовность связи терминалов %1:").arg(NodeList(terminals_));
+    case kAllPairs:
+      return QStringLiteral("Готовность по всем парам:");
+    case kPair:
+      break;
+  }
+  return QStringLiteral("Готовность связи %1 → %2:").arg(start_).arg(end_);
+}
+
 void AvailabilityTab::FillTable() {
   filling_ = true;
-  const int n = diagram_.element_count();
+  const int n = diagram_->element_count();
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
@@ -226,7 +339,7 @@ void AvailabilityTab::FillTable() {
   repair_table->setRowCount(n);
   for (int row = 0; row < n; ++row) {
     const int e = order[row];
-    const FailureItem& item = diagram_.elements()[e];
+    const FailureItem& item = diagram_->elements()[e];
     const QString cells[kColumns] = {ElementName(item), Shown(item.rate), FloatToStr(mu_[e]),
                                      Shown(figures_.up[e]), Shown(figures_.gain[e])};
     for (int c = 0; c < kColumns; ++c) {
@@ -241,11 +354,12 @@ void AvailabilityTab::FillTable() {
 
 void AvailabilityTab::FillTexts() {
   const AvailabilityFigures& f = figures_;
+  label_availability_->setText(ScopeLabel());
   QString availability = QStringLiteral("A = %1, 1 − A = %2")
                              .arg(FloatToStr(f.availability), FloatToStr(f.unavailability));
   if (f.availability == 0) {
     QStringList names;
-    for (int e : f.stranding) names << ElementName(diagram_.elements()[e]);
+    for (int e : f.stranding) names << ElementName(diagram_->elements()[e]);
     availability += names.isEmpty()
                         ? QStringLiteral(": связи нет никогда")
                         : QStringLiteral(
@@ -253,57 +367,120 @@ void AvailabilityTab::FillTexts() {
                               "без которого связи нет")
                               .arg(names.join(QStringLiteral(", ")));
   }
+  const QString weakest = scope_ == kAllPairs ? QStringLiteral("слабейшая пара %1 → %2: ")
+                                                    .arg(pairs_.weakest_start)
+                                                    .arg(pairs_.weakest_end)
+                                              : QString();
+  if (scope_ == kAllPairs)
+    availability = QStringLiteral("в среднем по %1 парам A = %2, 1 − A = %3; %4%5")
+                       .arg(kNodeCount * (kNodeCount - 1))
+                       .arg(FloatToStr(pairs_.mean_availability),
+                            FloatToStr(pairs_.mean_unavailability), weakest, availability);
   text_availability->setText(availability);
   const int unit = std::max(0, combo_time_unit->currentIndex());
   const double per_year = kUnitsPerYear[unit];
-  text_downtime->setText(
-      QStringLiteral("%1 (отказов связи за год: %2)")
-          .arg(HoursMinutes(f.unavailability * 8766), Shown(f.frequency * per_year)));
+  QString downtime =
+      QStringLiteral("%1%2 (отказов связи за год: %3)")
+          .arg(weakest, HoursMinutes(f.unavailability * 8766), Shown(f.frequency * per_year));
+  if (scope_ == kAllPairs)
+    downtime += QStringLiteral("; в среднем по парам %1")
+                    .arg(HoursMinutes(pairs_.mean_unavailability * 8766));
+  text_downtime->setText(downtime);
   const QString unit_name = QString::fromUtf8(kUnitNames[unit]);
-  text_failure_frequency->setText(QStringLiteral("ω = %1 1/%2; средняя наработка связи A/ω = %3 "
-                                                 "%2; средний простой (1 − A)/ω = %4 %2 (%5)")
-                                      .arg(Shown(f.frequency), unit_name, Shown(f.mean_up),
-                                           Shown(f.mean_down),
-                                           HoursMinutes(f.mean_down * 8766 / per_year)));
+  text_failure_frequency->setText(
+      weakest + QStringLiteral("ω = %1 1/%2; средняя наработка связи A/ω = %3 "
+                               "%2; средний простой (1 − A)/ω = %4 %2 (%5)")
+                    .arg(Shown(f.frequency), unit_name, Shown(f.mean_up), Shown(f.mean_down),
+                         HoursMinutes(f.mean_down * 8766 / per_year)));
+}
+
+void AvailabilityTab::SetUpChart() {
+  QCustomPlot* chart = chart_availability;
+  QCPAxisRect* exact = chart->axisRect();
+  chart_simulation_rect = new QCPAxisRect(chart);
+  chart->plotLayout()->addElement(1, 0, chart_simulation_rect);
+  auto* margins = new QCPMarginGroup(chart);
+  exact->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+  chart_simulation_rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+  chart->legend->setVisible(true);
+  exact->insetLayout()->setInsetAlignment(0, Qt::AlignRight | Qt::AlignTop);
+  simulation_legend_ = new QCPLegend;
+  chart_simulation_rect->insetLayout()->addElement(simulation_legend_,
+                                                   Qt::AlignRight | Qt::AlignTop);
+  simulation_legend_->setLayer(QStringLiteral("legend"));
+  simulation_legend_->setFont(chart->legend->font());
+  exact->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("Время t"));
+  exact->axis(QCPAxis::atLeft)->setLabel(QStringLiteral("Готовность, точно"));
+  chart_simulation_rect->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("Время t"));
+  chart_simulation_rect->axis(QCPAxis::atLeft)->setLabel(QStringLiteral("Моделирование"));
+  simulation_note_ = new QCPItemText(chart);
+  simulation_note_->setClipAxisRect(chart_simulation_rect);
+  simulation_note_->position->setType(QCPItemPosition::ptAxisRectRatio);
+  simulation_note_->position->setAxisRect(chart_simulation_rect);
+  simulation_note_->position->setCoords(0.5, 0.5);
+  simulation_note_->setText(QStringLiteral("Моделирования ещё нет: кнопка «Моделировать»"));
 }
 
 void AvailabilityTab::FillChart() {
   QCustomPlot* chart = chart_availability;
+  simulation_legend_->clearItems();
   chart->clearGraphs();
-  chart->legend->setVisible(true);
-  chart->xAxis->setLabel(QStringLiteral("Время t"));
-  chart->yAxis->setLabel(QStringLiteral("Готовность"));
   const QVector<double> t(figures_.t.begin(), figures_.t.end());
+  const QVector<double> exact(figures_.point.begin(), figures_.point.end());
   QCPGraph* point = chart->addGraph();
   point->setName(QStringLiteral("A(t), точно"));
   point->setPen(QPen(QColor(0, 90, 200), 2));
-  point->setData(t, QVector<double>(figures_.point.begin(), figures_.point.end()), true);
+  point->setData(t, exact, true);
   QCPGraph* mean = chart->addGraph();
   mean->setName(QStringLiteral("Средняя готовность на [0, t]"));
   mean->setPen(QPen(QColor(220, 120, 0), 2, Qt::DashLine));
   mean->setData(t, QVector<double>(figures_.mean.begin(), figures_.mean.end()), true);
+  QCPAxisRect* below = chart_simulation_rect;
+  auto add_below = [&](const QString& name, const QPen& pen, const QVector<double>& x,
+                       const QVector<double>& y) {
+    QCPGraph* graph = chart->addGraph(below->axis(QCPAxis::atBottom), below->axis(QCPAxis::atLeft));
+    graph->removeFromLegend(chart->legend);
+    graph->addToLegend(simulation_legend_);
+    graph->setName(name);
+    graph->setPen(pen);
+    graph->setData(x, y, true);
+  };
+  double low = *std::min_element(figures_.point.begin(), figures_.point.end());
+  simulation_note_->setVisible(!has_simulation_);
   if (has_simulation_) {
-    QCPGraph* run = chart->addGraph();
-    run->setName(QStringLiteral("A(t), моделирование"));
-    run->setPen(QPen(QColor(0, 150, 60), 1.5));
-    run->setData(t, QVector<double>(simulation_.probe_up.begin(), simulation_.probe_up.end()),
-                 true);
+    const QVector<double> run(simulation_.probe_up.begin(), simulation_.probe_up.end());
+    add_below(QStringLiteral("Доля реплик со связью в момент t"), QPen(QColor(0, 150, 60), 1.5), t,
+              run);
+    add_below(QStringLiteral("A(t), точно"), QPen(QColor(0, 90, 200), 1, Qt::DashLine), t, exact);
+    const QVector<double> ends{t.front(), t.back()};
+    add_below(QStringLiteral("Оценка A ± 95 %"), QPen(QColor(150, 0, 150), 1.5), ends,
+              {simulation_.mean, simulation_.mean});
+    const QPen band(QColor(150, 0, 150), 1, Qt::DotLine);
+    for (double side : {-1.0, 1.0}) {
+      const double y = simulation_.mean + side * simulation_.half_width;
+      add_below(QString(), band, ends, {y, y});
+      chart->graph(chart->graphCount() - 1)->removeFromLegend(simulation_legend_);
+    }
+    if (!run.isEmpty()) low = std::min(low, *std::min_element(run.begin(), run.end()));
+    low = std::min(low, simulation_.mean - simulation_.half_width);
   }
+  simulation_legend_->setVisible(has_simulation_);
   chart->rescaleAxes();
-  const double low =
-      std::min(*std::min_element(figures_.point.begin(), figures_.point.end()),
-               has_simulation_ && !simulation_.probe_up.empty()
-                   ? *std::min_element(simulation_.probe_up.begin(), simulation_.probe_up.end())
-                   : 1.0);
-  chart->yAxis->setRange(std::max(0.0, low - (1 - low) * 0.1 - 1e-9), 1 + (1 - low) * 0.05 + 1e-9);
+  low = std::clamp(low, 0.0, 1.0);
+  for (QCPAxisRect* rect : {chart->axisRect(), below}) {
+    rect->axis(QCPAxis::atBottom)->setRange(t.front(), t.back());
+    rect->axis(QCPAxis::atLeft)
+        ->setRange(std::max(0.0, low - (1 - low) * 0.1 - 1e-9), 1 + (1 - low) * 0.05 + 1e-9);
+  }
   chart->replot();
 }
 
 void AvailabilityTab::edit_repair_allExit(TObject*) {
   const double mu = CheckedRepair(edit_repair_all->text(), QStringLiteral("все элементы"));
-  if (mu == repair_intensities.all) return;
-  repair_intensities.all = mu;
-  Recalculate();
+  if (SameBits(mu, repair_intensities.all)) return;
+  NetworkTables after = CurrentNetworkTables();
+  after.repair.all = mu;
+  StoreNetworkTables(after);
 }
 
 void AvailabilityTab::repair_tableEdited(TObject*) {
@@ -317,7 +494,7 @@ void AvailabilityTab::repair_tableEdited(TObject*) {
   }
   if (!cell) return;
   const int e = cell->data(Qt::UserRole).toInt();
-  const FailureItem& item = diagram_.elements()[e];
+  const FailureItem& item = diagram_->elements()[e];
   double mu = 0;
   try {
     mu = CheckedRepair(cell->text(), ElementName(item));
@@ -325,13 +502,12 @@ void AvailabilityTab::repair_tableEdited(TObject*) {
     FillTable();  // the stored value back
     throw;
   }
-  if (item.kind == kNodeItem)
-    repair_intensities.SetNode(item.node, mu);
+  NetworkTables after;
+  if (WithRepair(item, mu, after))
+    StoreNetworkTables(after);
   else
-    repair_intensities.SetLink(item.node, item.node2, mu);
-  Recalculate();
+    FillTable();  // the same value as typed otherwise ("0.0010"): the stored text back
 }
-
 void AvailabilityTab::combo_time_unitChange(TObject*) {
   FillTexts();
 }
@@ -343,9 +519,9 @@ void AvailabilityTab::btnSimulateAvailabilityClick(TObject*) {
     throw Exception(QStringLiteral("Горизонт моделирования должен быть положительным числом"));
   if (runs < 2 || runs > 1000000)
     throw Exception(QStringLiteral("Число реплик должно быть от 2 до 1000000"));
-  const int n = diagram_.element_count();
+  const int n = diagram_->element_count();
   double mean_lambda = 0;
-  for (const FailureItem& e : diagram_.elements()) mean_lambda += e.rate / std::max(n, 1);
+  for (const FailureItem& e : diagram_->elements()) mean_lambda += e.rate / std::max(n, 1);
   AvailabilitySimulationSettings s;
   s.horizon = mean_lambda > 0 ? lifetimes / mean_lambda : figures_.settle_time * 2;
   if (!(s.horizon > 0) || !std::isfinite(s.horizon)) s.horizon = 1;
@@ -355,7 +531,7 @@ void AvailabilityTab::btnSimulateAvailabilityClick(TObject*) {
   s.probe_times = figures_.t;
   {
     AnalysisProgress progress(this);
-    SimulateAvailability(diagram_, mu_.data(), s, progress.keep_going(), simulation_);
+    SimulateAvailability(*diagram_, mu_.data(), s, progress.keep_going(), simulation_);
   }
   has_simulation_ = true;
   simulation_horizon_ = s.horizon;
@@ -377,8 +553,18 @@ QString AvailabilityTab::Report(QChar separator) const {
     text += QStringList(fields).join(separator) + QLatin1Char('\n');
   };
   const AvailabilityFigures& f = figures_;
-  line({QStringLiteral("Узел начала"), IntToStr(start_)});
-  line({QStringLiteral("Узел конца"), IntToStr(end_)});
+  line({QStringLiteral("Связь"), combo_availability_scope->currentText()});
+  if (scope_ == kPair) {
+    line({QStringLiteral("Узел начала"), IntToStr(start_)});
+    line({QStringLiteral("Узел конца"), IntToStr(end_)});
+  }
+  if (scope_ == kTerminals) line({QStringLiteral("Терминалы"), NodeList(terminals_)});
+  if (scope_ == kAllPairs) {
+    line({QStringLiteral("Средняя готовность по парам"), Full(pairs_.mean_availability)});
+    line({QStringLiteral("Средняя неготовность по парам"), Full(pairs_.mean_unavailability)});
+    line({QStringLiteral("Слабейшая пара, начало"), IntToStr(pairs_.weakest_start)});
+    line({QStringLiteral("Слабейшая пара, конец"), IntToStr(pairs_.weakest_end)});
+  }
   line({QStringLiteral("Интенсивность восстановления всех элементов"),
         Full(repair_intensities.all)});
   line({QStringLiteral("Готовность A"), Full(f.availability)});
@@ -400,8 +586,18 @@ QString AvailabilityTab::Report(QChar separator) const {
         QStringLiteral("Снижение неготовности, если элемент не отказывает")});
   for (int row = 0; row < repair_table->rowCount(); ++row) {
     const int e = repair_table->item(row, 0)->data(Qt::UserRole).toInt();
-    line({ElementName(diagram_.elements()[e]), Full(diagram_.elements()[e].rate), Full(mu_[e]),
+    line({ElementName(diagram_->elements()[e]), Full(diagram_->elements()[e].rate), Full(mu_[e]),
           Full(f.up[e]), Full(f.gain[e])});
+  }
+  if (scope_ == kAllPairs) {
+    text += QLatin1Char('\n');
+    line({QStringLiteral("Начало"), QStringLiteral("Конец"), QStringLiteral("Готовность A"),
+          QStringLiteral("Неготовность 1 − A")});
+    for (int a = 0; a < kNodeCount; ++a)
+      for (int b = 0; b < kNodeCount; ++b)
+        if (a != b)
+          line({IntToStr(a), IntToStr(b), Full(pairs_.availability[a][b]),
+                Full(pairs_.unavailability[a][b])});
   }
   text += QLatin1Char('\n');
   QStringList header{QStringLiteral("Время t"), QStringLiteral("A(t)"),
@@ -444,8 +640,18 @@ void AvailabilityTab::btnSaveAvailabilityClick(TObject*) {
 }
 
 void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input) {
-  window.analysis_tabs->addTab(new AvailabilityTab(input, window.analysis_tabs),
-                               QStringLiteral("Готовность"));
+  auto* tab = new AvailabilityTab(input, window.analysis_tabs);
+  window.analysis_tabs->addTab(tab, QStringLiteral("Готовность"));
+  auto follow = [&window, tab] {
+    HandleEvent([&] {
+      NodeSet chosen = 0;
+      for (int n = 0; n < kNodeCount; ++n)
+        if (window.terminal[n]->isChecked()) chosen = static_cast<NodeSet>(chosen | (1u << n));
+      tab->SetTerminals(chosen);
+    });
+  };
+  for (QCheckBox* box : window.terminal) QObject::connect(box, &QCheckBox::toggled, tab, follow);
+  follow();
 }
 
 void AskRepairIntensity(QWidget* parent, int node, int node2) {
@@ -458,8 +664,7 @@ void AskRepairIntensity(QWidget* parent, int node, int node2) {
       FloatToStr(node2 < 0 ? repair_intensities.Node(node) : repair_intensities.Link(node, node2)));
   if (dialog.exec() != QDialog::Accepted) return;
   const double mu = CheckedRepair(dialog.textValue(), name);
-  if (node2 < 0)
-    repair_intensities.SetNode(node, mu);
-  else
-    repair_intensities.SetLink(node, node2, mu);
+  const FailureItem item{node2 < 0 ? kNodeItem : kLinkItem, node, node2, 0};
+  NetworkTables after;
+  if (WithRepair(item, mu, after)) StoreNetworkTables(after);
 }

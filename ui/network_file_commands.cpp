@@ -43,9 +43,8 @@ void TForm1::ApplyNetworkFile(const NetworkFile& file) {
     for (int c = 0; c < kNodeCount; ++c) after.connectivity[r][c] = file.connectivity[r][c];
   for (int i = 0; i < kNodeCount; ++i) after.node_rates[i] = file.node_intensities[i];
   after.link_rate = file.link_intensity;
-  const double repair_all = repair_intensities.all;  // a field, not part of the file
-  repair_intensities = file.repair;
-  repair_intensities.all = repair_all;
+  after.repair = file.repair;
+  after.repair.all = repair_intensities.all;  // a field, not part of the file
   StoreNetworkTables(after, network_file_name.isEmpty()
                                 ? QStringLiteral("открытие сети")
                                 : QStringLiteral("открытие сети «%1»").arg(network_file_name));

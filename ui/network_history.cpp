@@ -59,7 +59,7 @@ void TForm1::ShowTopologyOf(const ConnMatrix& matrix) {
 }
 
 bool TForm1::ResultsFromOtherNetwork() const {
-  return results_tables && !(*results_tables == CurrentNetworkTables());
+  return results_tables && !SameRunTables(*results_tables, CurrentNetworkTables());
 }
 
 void TForm1::MarkResultsNetwork() {

@@ -6,6 +6,8 @@
 // the state before or after bit for bit and tell every window once as well. Every
 // command that changes the tables (the Tables tab's "Обновить", the scheme window,
 // an opened file, the topology switch, any later command) calls it; it never throws.
+// The repair intensities of the availability analysis travel with the tables: the
+// "Готовность" tab and the scheme's menu change them by it too.
 #pragma once
 
 #include <QObject>

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/availability_pairs.h"
 #include "calc/availability_simulation.h"
 
 namespace {
@@ -48,11 +49,11 @@ double Steady(double l, double m) {
   return l == 0 ? 1 : m / (l + m);
 }
 
-// Whether the elements up connect start to end (every step over an up link or a sure
+// The nodes the elements up let the start reach (every step over an up link or a sure
 // step, every node on the way up).
-bool Connects(const NetworkElements& net, const std::vector<bool>& up, int start, int end) {
+unsigned Reached(const NetworkElements& net, const std::vector<bool>& up, int start) {
   auto node_up = [&](int n) { return net.node_element[n] >= 0 && up[net.node_element[n]]; };
-  if (!node_up(start)) return false;
+  if (!node_up(start)) return 0;
   unsigned reached = 1u << start;
   for (bool grew = true; grew;) {
     grew = false;
@@ -67,7 +68,11 @@ bool Connects(const NetworkElements& net, const std::vector<bool>& up, int start
       }
     }
   }
-  return (reached >> end) & 1;
+  return reached;
+}
+
+bool Connects(const NetworkElements& net, const std::vector<bool>& up, int start, int end) {
+  return (Reached(net, up, start) >> end) & 1;
 }
 
 // Σ over every element state of its probability, connected states only (and the
@@ -245,6 +250,185 @@ TEST(Availability, NeverRepairedCutIsNamedAndZero) {
   EXPECT_EQ(f.frequency, 0);
   EXPECT_TRUE(std::isinf(f.mean_up));
   for (double p : f.point) EXPECT_TRUE(p >= 0 && p <= 1);
+}
+
+// Σ over the states of the elements that can be down (the others stay up) of the
+// probability of the states in which `start` reaches every node of `need`, and of the
+// others into `failure`. p[i]: the chance that element i is up.
+double ReachOverStates(const NetworkElements& net, const std::vector<double>& p, int start,
+                       unsigned need, double& failure) {
+  std::vector<int> uncertain;
+  for (int e = 0; e < static_cast<int>(p.size()); ++e)
+    if (p[e] < 1) uncertain.push_back(e);
+  std::vector<bool> up(p.size(), true);
+  double sum = 0;
+  failure = 0;
+  for (unsigned s = 0; s < (1u << uncertain.size()); ++s) {
+    double w = 1;
+    for (size_t i = 0; i < uncertain.size(); ++i) {
+      const int e = uncertain[i];
+      up[e] = (s >> i) & 1;
+      w *= up[e] ? p[e] : 1 - p[e];
+    }
+    ((Reached(net, up, start) & need) == need ? sum : failure) += w;
+  }
+  return sum;
+}
+
+// A ring of the ten nodes with two chords (0-5 one way only in `one_way`); the nodes
+// 0, 2, 5, 7 and the links 1-0, 3-2, 5-0 (when two-way), 8-7 can be down, the rest never.
+struct RingCase {
+  const char* name;
+  bool one_way;
+};
+
+void PrintTo(const RingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+ConnMatrix Ring(bool one_way) {
+  ConnMatrix m = {};
+  for (int n = 0; n < kNodeCount; ++n) m[n][(n + 1) % kNodeCount] = m[(n + 1) % kNodeCount][n] = 1;
+  m[2][7] = m[7][2] = 1;
+  m[0][5] = 1;
+  m[5][0] = one_way ? 0 : 1;
+  return m;
+}
+
+RepairIntensities RingRepairs() {
+  RepairIntensities r;
+  r.all = 2e-3;
+  r.SetNode(2, 5e-3);
+  r.SetLink(3, 2, 1e-4);
+  r.SetNode(7, 1e-5);  // repaired slowly
+  return r;
+}
+
+void SetRingRates(double (&rates)[kNodeCount]) {
+  std::fill(std::begin(rates), std::end(rates), 0.0);
+  rates[0] = 1e-3;
+  rates[2] = 4e-3;
+  rates[5] = 2e-4;
+  rates[7] = 1e-6;
+}
+
+// The ring's links that fail: 1-0, 3-2, 5-0, 8-7.
+bool FailingLink(const FailureItem& item) {
+  const int j = item.node, k = item.node2;
+  return item.kind == kLinkItem &&
+         ((j == 1 && k == 0) || (j == 3 && k == 2) || (j == 5 && k == 0) || (j == 8 && k == 7));
+}
+
+constexpr double kRingLinkRate = 3e-3;
+
+// The chance that each element of `all` is up in the steady state.
+std::vector<double> RingUp(const NetworkElements& all, const RepairIntensities& repair) {
+  std::vector<double> p;
+  for (const FailureItem& item : all.elements) {
+    const double lambda = item.kind == kNodeItem ? item.rate
+                          : FailingLink(item)    ? kRingLinkRate
+                                                 : 0;
+    double up = 0, down = 0;
+    SteadyElement(lambda, RepairOfElement(repair, item), up, down);
+    p.push_back(up);
+  }
+  return p;
+}
+
+class RingAvailability : public testing::TestWithParam<RingCase> {
+ protected:
+  void SetUp() override {
+    matrix = Ring(GetParam().one_way);
+    SetRingRates(rates);
+    AllElements(matrix, rates, 0, all);
+    p = RingUp(all, repair);
+  }
+  // The diagram with the ring's link intensities.
+  static void SetLinkRates(ReachDiagram& d) {
+    for (int e = 0; e < d.element_count(); ++e)
+      if (d.elements()[e].kind == kLinkItem)
+        d.SetRate(e, FailingLink(d.elements()[e]) ? kRingLinkRate : 0);
+  }
+
+  ConnMatrix matrix;
+  double rates[kNodeCount];
+  NetworkElements all;
+  RepairIntensities repair = RingRepairs();
+  std::vector<double> p;
+};
+
+TEST_P(RingAvailability, TerminalsMatchEveryElementState) {
+  for (unsigned terminals : {0b0000100100u, 0b1010000001u, 0b0001000000u, 0b1111111111u}) {
+    ReachDiagram d;
+    d.BuildTerminals(matrix, 0, static_cast<NodeSet>(terminals), rates, 0);
+    SetLinkRates(d);
+    std::vector<double> mu;
+    ElementRepairs(d, repair, mu);
+    AvailabilityFigures f;
+    ComputeAvailability(d, mu.data(), f);
+    double failure = 0;
+    const double a = ReachOverStates(all, p, 0, terminals | 1u, failure);
+    EXPECT_NEAR(f.availability, a, 1e-14) << terminals;
+    EXPECT_NEAR(f.unavailability, failure, 1e-12 * failure + 1e-300) << terminals;
+  }
+}
+
+TEST_P(RingAvailability, AllPairsMatchEveryElementState) {
+  PairDiagrams diagrams;
+  diagrams.Build(matrix, rates, 0);
+  for (int s = 0; s < kNodeCount; ++s)
+    for (int e = 0; e < kNodeCount; ++e)
+      if (s != e) SetLinkRates(diagrams.Of(s, e));
+  PairsAvailability out;
+  ComputePairsAvailability(diagrams, repair, out);
+  double mean = 0, mean_failure = 0, lowest = 2;
+  int weak_s = -1, weak_e = -1;
+  for (int s = 0; s < kNodeCount; ++s)
+    for (int e = 0; e < kNodeCount; ++e) {
+      if (s == e) continue;
+      double failure = 0;
+      const double a = ReachOverStates(all, p, s, 1u << e, failure);
+      EXPECT_NEAR(out.availability[s][e], a, 1e-14) << s << " -> " << e;
+      EXPECT_NEAR(out.unavailability[s][e], failure, 1e-12 * failure + 1e-300) << s << " -> " << e;
+      mean += a / 90;
+      mean_failure += failure / 90;
+      if (a < lowest - 1e-12) {
+        lowest = a;
+        weak_s = s;
+        weak_e = e;
+      }
+    }
+  EXPECT_NEAR(out.mean_availability, mean, 1e-14);
+  EXPECT_NEAR(out.mean_unavailability, mean_failure, 1e-14);
+  EXPECT_EQ(out.weakest_start, weak_s);
+  EXPECT_EQ(out.weakest_end, weak_e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, RingAvailability,
+                         testing::Values(RingCase{"TwoWay", false}, RingCase{"OneWayChord", true}),
+                         [](const testing::TestParamInfo<RingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A pair no walk joins is never connected; its unavailability is 1, not a difference.
+TEST(AvailabilityPairs, PairsNoWalkJoinsAreNeverUp) {
+  const ConnMatrix m = Links({{0, 1}});
+  double rates[kNodeCount] = {1e-3, 2e-3};
+  PairDiagrams diagrams;
+  diagrams.Build(m, rates, 0);
+  RepairIntensities repair;
+  repair.all = 1e-2;
+  PairsAvailability out;
+  ComputePairsAvailability(diagrams, repair, out);
+  const double a = (1e-2 / 1.1e-2) * (1e-2 / 1.2e-2);
+  EXPECT_NEAR(out.availability[0][1], a, 1e-15);
+  EXPECT_NEAR(out.availability[1][0], a, 1e-15);
+  EXPECT_EQ(out.availability[0][2], 0);
+  EXPECT_EQ(out.unavailability[0][2], 1);
+  EXPECT_NEAR(out.mean_availability, 2 * a / 90, 1e-15);
+  EXPECT_NEAR(out.mean_unavailability, (2 * (1 - a) + 88) / 90, 1e-14);
+  EXPECT_EQ(out.weakest_start, 0);  // the first pair that is never up
+  EXPECT_EQ(out.weakest_end, 2);
 }
 
 TEST(Availability, BadRepairIntensityIsFound) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/network_file.h"
+#include "model/network_tables.h"
 #include "tests/support/printers.h"
 
 namespace {
@@ -114,5 +115,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadRepairs{"UnknownElement", QJsonObject{{"узел 1", 1.0}, {"узел 12", 1.0}},
                    "repair_intensities.узел 12: ожидается \"узел N\" или \"связь N-M\""}),
     [](const testing::TestParamInfo<BadRepairs>& info) { return std::string(info.param.name); });
+
+// The intensities travel with the tables: a change of them is a change of the stored
+// state, named as a user names it, and none of the tables a run depends on.
+TEST(RepairIntensitiesInTheTables, ChangesAreNamedAndLeaveTheRunTables) {
+  NetworkTables before;
+  before.connectivity = topology_base;
+  struct Case {
+    const char* name;
+    void (*change)(RepairIntensities&);
+  };
+  for (const Case& c : {
+           Case{"восстановление всех элементов", [](RepairIntensities& r) { r.all = 0.5; }},
+           Case{"восстановление узла 3", [](RepairIntensities& r) { r.SetNode(3, 0.5); }},
+           Case{"восстановление связи 2-1", [](RepairIntensities& r) { r.SetLink(1, 2, 0.5); }},
+           Case{"восстановление узла 4",  // its own value, equal to the common one
+                [](RepairIntensities& r) { r.SetNode(4, r.all); }},
+           Case{"таблицы",
+                [](RepairIntensities& r) {
+                  r.SetNode(3, 0.5);
+                  r.SetNode(5, 0.5);
+                }},
+       }) {
+    NetworkTables after = before;
+    c.change(after.repair);
+    EXPECT_FALSE(after == before) << c.name;
+    EXPECT_TRUE(SameRunTables(after, before)) << c.name;
+    EXPECT_EQ(DescribeTablesChange(before, after), QString::fromUtf8(c.name));
+  }
+  NetworkTables unset_value = before;
+  unset_value.repair.node[6] = 0.5;  // not its own: the common one is in effect
+  EXPECT_TRUE(unset_value == before);
+  NetworkTables signed_zero = before;
+  signed_zero.repair.all = -0.0;
+  EXPECT_FALSE(signed_zero == before) << "bit for bit";
+  NetworkTables rate = before;
+  rate.node_rates[2] = 1;
+  EXPECT_FALSE(SameRunTables(rate, before));
+}
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/mfUnit.h"
+#include "model/network_events.h"
 #include "model/repair_intensities.h"
 #include "platform/convert.h"
 #include "tests/support/error_box_capture.h"
@@ -22,6 +23,7 @@
 #include "tests/support/saved_network.h"
 #include "ui/analysis_window.h"
 #include "ui/availability_tab.h"
+#include "ui/network_store.h"
 
 namespace {
 
@@ -54,7 +56,10 @@ class AvailabilityTabTest : public ::testing::Test {
     QApplication::setActiveWindow(&tab);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
   }
-  void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
+  void TearDown() override {
+    DecimalSeparator = QLatin1Char('.');
+    network_undo().stack.clear();
+  }
 
   // The table's row of an element by its name.
   int Row(const QString& name) {
@@ -96,7 +101,8 @@ TEST_F(AvailabilityTabTest, ShowsTheSeriesFiguresWithTheCommonRepair) {
   // Node 1 fails more often: never down, it would take away more of the unavailability.
   EXPECT_EQ(tab.repair_table->item(0, 0)->text(), "узел 1");
   EXPECT_EQ(tab.repair_table->item(0, 3)->text(), FloatToStr(1.0 / 3));
-  EXPECT_EQ(tab.chart_availability->graphCount(), 2);
+  EXPECT_EQ(tab.chart_availability->axisRect(0)->graphs().size(), 2);
+  EXPECT_TRUE(tab.chart_simulation_rect->graphs().isEmpty());
   EXPECT_TRUE(tab.text_availability_simulation->text().startsWith("нет"));
 }
 
@@ -111,6 +117,81 @@ TEST_F(AvailabilityTabTest, RepairTypedInTheTableAndTheFieldIsStoredAndUsed) {
   const double a = 0.009 / 0.01 * (0.002 / 0.004);
   EXPECT_EQ(tab.text_availability->text().section(',', 0, 0), "A = " + FloatToStr(a));
   EXPECT_EQ(repair_intensities.Node(0), 0.009) << "its own stays";
+}
+
+// Each stored change is one undo step named after it that tells every window once; the
+// tab follows undo and redo; a value already in effect is no step.
+TEST_F(AvailabilityTabTest, EveryRepairChangeIsAnUndoStepTheTabFollows) {
+  QUndoStack& stack = network_undo().stack;
+  stack.clear();
+  int told = 0;
+  QObject::connect(&network_events(), &NetworkEvents::changed, &tab, [&] { ++told; });
+  const QString first = tab.text_availability->text();
+  TypeRepair(Row("узел 0"), "0.009");
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(stack.undoText(), "восстановление узла 0");
+  const QString second = tab.text_availability->text();
+  EXPECT_NE(second, first);
+  TypeField(tab.edit_repair_all, "0.002");
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(stack.undoText(), "восстановление всех элементов");
+  const QString third = tab.text_availability->text();
+
+  stack.undo();
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(repair_intensities.all, 0.001);
+  EXPECT_EQ(tab.edit_repair_all->text(), "0.001");
+  EXPECT_EQ(tab.text_availability->text(), second);
+  stack.undo();
+  EXPECT_FALSE(repair_intensities.node_set[0]);
+  EXPECT_EQ(tab.repair_table->item(Row("узел 0"), 2)->text(), "0.001");
+  EXPECT_EQ(tab.text_availability->text(), first);
+  stack.redo();
+  stack.redo();
+  EXPECT_EQ(told, 6);
+  EXPECT_EQ(tab.edit_repair_all->text(), "0.002");
+  EXPECT_EQ(tab.repair_table->item(Row("узел 0"), 2)->text(), "0.009");
+  EXPECT_EQ(tab.text_availability->text(), third);
+
+  TypeRepair(Row("узел 1"), "0.0020");  // the common value, as another text
+  TypeField(tab.edit_repair_all, "2e-3");
+  EXPECT_EQ(stack.count(), 2);
+  EXPECT_FALSE(repair_intensities.node_set[1]);
+  EXPECT_EQ(tab.repair_table->item(Row("узел 1"), 2)->text(), "0.002");
+}
+
+// The scope chooser: the terminals set on the tab (here the pair itself, then with a
+// node no walk reaches), and every pair with its mean and its weakest pair.
+TEST_F(AvailabilityTabTest, TerminalsAndAllPairsFromTheScopeChooser) {
+  const double a = (1e-3 / 2e-3) * (1e-3 / 3e-3);
+  const QString pair = tab.text_availability->text();
+  tab.SetTerminals(1u << 1);  // the start is added
+  tab.combo_availability_scope->setFocus();
+  QTest::keyClick(tab.combo_availability_scope, Qt::Key_Down);
+  EXPECT_EQ(tab.combo_availability_scope->currentText(), "Терминалы");
+  EXPECT_EQ(tab.text_availability->text(), pair);
+  EXPECT_TRUE(tab.Report('\t').contains("Терминалы\t0, 1\n"));
+  tab.SetTerminals((1u << 1) | (1u << 2));
+  EXPECT_EQ(tab.text_availability->text(), "A = 0, 1 − A = 1: связи нет никогда");
+  EXPECT_EQ(tab.repair_table->rowCount(), 11) << "every node and link of the network";
+
+  QTest::keyClick(tab.combo_availability_scope, Qt::Key_Down);
+  EXPECT_EQ(tab.combo_availability_scope->currentText(), "Все пары");
+  const QString text = tab.text_availability->text();
+  EXPECT_TRUE(text.startsWith("в среднем по 90 парам A = ")) << text.toStdString();
+  const double mean = StrToFloat(text.section(' ', 7, 7).chopped(1));
+  EXPECT_NEAR(mean, 2 * a / 90, 1e-15);
+  EXPECT_TRUE(text.contains("слабейшая пара 0 → 2: A = 0, 1 − A = 1")) << text.toStdString();
+  EXPECT_TRUE(tab.text_downtime->text().startsWith("слабейшая пара 0 → 2: 8766 ч 0 мин"));
+  const QString report = tab.Report('\t');
+  EXPECT_TRUE(report.contains("Слабейшая пара, конец\t2\n"));
+  EXPECT_TRUE(report.contains("1\t0\t" + FloatToStrF(a, TFloatFormat::ffGeneral, 17, 0) + "\t"));
+
+  // A changed intensity reaches every pair.
+  TypeField(tab.edit_repair_all, "0.002");
+  const double b = (2e-3 / 3e-3) * (2e-3 / 4e-3);
+  EXPECT_NEAR(StrToFloat(tab.text_availability->text().section(' ', 7, 7).chopped(1)), 2 * b / 90,
+              1e-15);
 }
 
 TEST_F(AvailabilityTabTest, BadRepairIsRefusedNamingTheElementAndChangesNothing) {
@@ -161,7 +242,14 @@ TEST_F(AvailabilityTabTest, SimulationShowsItsIntervalBesideTheExactValue) {
   EXPECT_TRUE(text.contains("реплик 50")) << text.toStdString();
   const double mean = StrToFloat(text.section(' ', 0, 0));
   EXPECT_NEAR(mean, (1e-3 / 2e-3) * (1e-3 / 3e-3), 0.02);
-  EXPECT_EQ(tab.chart_availability->graphCount(), 3);
+  // The simulation in the graph below, beside the exact curve; the one above unchanged.
+  EXPECT_EQ(tab.chart_availability->axisRect(0)->graphs().size(), 2);
+  const QList<QCPGraph*> below = tab.chart_simulation_rect->graphs();
+  ASSERT_GE(below.size(), 3);
+  EXPECT_EQ(below[0]->name(), "Доля реплик со связью в момент t");
+  EXPECT_EQ(below[0]->dataCount(), tab.chart_availability->graph(0)->dataCount());
+  EXPECT_EQ(below[2]->name(), "Оценка A ± 95 %");
+  EXPECT_NEAR(below[2]->data()->begin()->value, mean, 1e-12);
   const QString copied = [&] {
     QTest::mouseClick(tab.btnCopyAvailability, Qt::LeftButton);
     return QApplication::clipboard()->text();
@@ -230,6 +318,11 @@ TEST(AvailabilityInTheWindow, IsATabOfTheAnalysisWindow) {
         a *= 1e-3 / (rate + 1e-3);
       const double shown = StrToFloat(tab->text_availability->text().section(',', 0, 0).mid(4));
       EXPECT_NEAR(shown, a, 1e-14);
+      // The terminals are those of the "Терминалы" tab.
+      tab->combo_availability_scope->setCurrentIndex(AvailabilityTab::kTerminals);
+      EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 8\n"));
+      window->terminal[3]->click();
+      EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 3, 8\n"));
     }
     window->close();
   });

@@ -64,6 +64,10 @@ class NetworkChangesTest : public ::testing::Test {
   }
   // The node's context menu in the scheme, its entry chosen with the mouse.
   void ChooseFromNodeMenu(int node, const QString& entry) {
+    ChooseFromMenuAt(Scheme()->scheme_view->NodePoint(node), entry);
+  }
+  // The context menu of the scheme's point `at` (a node's, a link's).
+  void ChooseFromMenuAt(QPoint at, const QString& entry) {
     Tform_scheme* scheme = Scheme();
     Answer menu([&] {
       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -74,12 +78,28 @@ class NetworkChangesTest : public ::testing::Test {
       return true;
     });
     QWidget* viewport = scheme->scheme_view->viewport();
-    const QPoint at = scheme->scheme_view->NodePoint(node);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     EXPECT_TRUE(menu.Done());
   }
   void NodeRateInScheme(int node, const QString& typed) {
+    TypeIntoSchemeDialog(
+        [&] { ChooseFromNodeMenu(node, QStringLiteral("&Интенсивность отказа…")); }, typed);
+  }
+  // "Интенсивность восстановления…" of a node's menu, or of the link node-node2's.
+  void RepairInScheme(int node, int node2, const QString& typed) {
+    const QString entry = QStringLiteral("Интенсивность восстановления…");
+    TypeIntoSchemeDialog(
+        [&] {
+          if (node2 < 0)
+            ChooseFromNodeMenu(node, entry);
+          else
+            ChooseFromMenuAt(Scheme()->scheme_view->LinkPoint(node, node2), entry);
+        },
+        typed);
+  }
+  // Types into the input dialog that `open` shows and presses Enter.
+  void TypeIntoSchemeDialog(const std::function<void()>& open, const QString& typed) {
     Answer dialog([&] {
       auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
       if (!box) return false;
@@ -89,7 +109,7 @@ class NetworkChangesTest : public ::testing::Test {
       QTest::keyClick(edit, Qt::Key_Return);
       return true;
     });
-    ChooseFromNodeMenu(node, QStringLiteral("&Интенсивность отказа…"));
+    open();
     EXPECT_TRUE(dialog.Done());
   }
   // Saves these tables to a file and opens it, answering "Да" to a question.
@@ -293,6 +313,19 @@ const UndoCase kUndoCases[] = {
        file.connectivity = topology_extended;
        file.link_rate = 1e-12;
        t.OpenFileWith(file);
+     },
+     "открытие сети «n.json»"},
+    {"SchemeNodeRepair", [](NetworkChangesTest& t) { t.RepairInScheme(3, -1, "0.25"); },
+     "восстановление узла 3"},
+    {"SchemeLinkRepair", [](NetworkChangesTest& t) { t.RepairInScheme(0, 1, "0"); },
+     "восстановление связи 1-0"},
+    {"FileOpenWithRepairs",
+     [](NetworkChangesTest& t) {
+       NetworkTables file = CurrentNetworkTables();
+       file.repair.SetNode(4, 1e-5);
+       file.repair.SetLink(2, 1, 0.5);
+       t.OpenFileWith(file);
+       EXPECT_EQ(repair_intensities.Node(4), 1e-5);
      },
      "открытие сети «n.json»"},
     {"TopologySwitch", [](NetworkChangesTest& t) { t.form.CheckBox2->click(); },
