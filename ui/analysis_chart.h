@@ -6,9 +6,17 @@
 #include <vector>
 
 #include "calc/network_analysis.h"
+#include "calc/restoration_curve.h"
 
 class QCustomPlot;
 
 // `run_times` are the run's failure times in ascending order, empty without a run.
 void FillAnalysisChart(QCustomPlot& chart, const NetworkAnalysis& analysis,
                        const std::vector<double>& run_times);
+// The same from curves on a grid that reaches the run's curve; with restoration the
+// exact curves are "Точно, без восстановления" and "Точно, с восстановлением".
+void FillAnalysisChart(QCustomPlot& chart, const AnalysisCurves& curves,
+                       const std::vector<double>& run_times);
+// A little beyond the run's last failure time, where its curve reaches 0: where the
+// chart's time axis ends at least. 0 without times.
+double RunCurveEnd(const std::vector<double>& sorted_times);

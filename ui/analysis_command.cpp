@@ -1,12 +1,15 @@
 // The menu command "Точный расчёт…": the network as it stands, the nodes and the
 // restoration intensity as typed, the last run when it was made on them. The nodes'
 // importance is kept for the scheme.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
 #include "platform/convert.h"
 #include "ui/advisor_tab.h"
+#include "ui/analysis_chart.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 #include "ui/availability_tab.h"
@@ -21,17 +24,23 @@ void TForm1::action_exact_analysisClick(TObject*) {
   for (int n = 0; n < kNodeCount; ++n) input.rates[n] = node_rates[n];
   input.link_rate = link_rate;
 
+  const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,
+                                     exp_repair, input.repair_speed);
   NetworkAnalysis analysis;
+  AnalysisCurves curves;
   {
     AnalysisProgress progress(this);
     AnalyseNetwork(input, progress.keep_going(), analysis);
+    std::vector<double> times;
+    if (same) times.assign(trial_times, trial_times + last_run.ntests);
+    std::sort(times.begin(), times.end());
+    ComputeAnalysisCurves(input, same && last_run.exp_repair, RunCurveEnd(times),
+                          progress.keep_going(), curves);
   }
   last_analysis.Take(input, analysis);
   emit analysisTaken();
 
   RunFigures run;
-  const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,
-                                     exp_repair, input.repair_speed);
   if (same) {
     run.Tc = Tc;
     run.ntests = last_run.ntests;
@@ -44,7 +53,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
   Tform_analysis window(this);
   window.SetInput(input);
   AddAvailabilityTab(window, input);
-  window.ShowAnalysis(analysis, same ? &run : nullptr);
+  window.ShowAnalysis(analysis, same ? &run : nullptr, &curves);
   // The advisor at t* = the mean time to failure; after it has added a link, the
   // window shows the network as stored.
   const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;

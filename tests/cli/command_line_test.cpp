@@ -17,6 +17,7 @@
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/shown_figure.h"
 #include "ui/analysis_window.h"
 #include "ui/pairs_tab.h"
 #include "ui/seed_window.h"
@@ -180,15 +181,18 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
       if (line.section('\t', 0, 0) == QString::fromUtf8(name)) return line.section('\t', 1);
     return QStringLiteral("missing");
   };
-  EXPECT_EQ(shown[0], figure("Точное среднее время без отказов"));
-  EXPECT_EQ(shown[1], QStringLiteral("%1 (интенсивность восстановления %2)")
-                          .arg(figure("Точное среднее время без отказов с восстановлением"),
-                               figure("Интенсивность восстановления")));
-  EXPECT_EQ(shown[2], figure("Среднее время по независимым путям"));
+  EXPECT_EQ(shown[0], AsShown(figure("Точное среднее время без отказов")));
+  EXPECT_EQ(shown[1],
+            QStringLiteral("%1 (интенсивность восстановления %2)")
+                .arg(AsShown(figure("Точное среднее время без отказов с восстановлением")),
+                     AsShown(figure("Интенсивность восстановления"))));
+  EXPECT_EQ(shown[2], AsShown(figure("Среднее время по независимым путям")));
   const int header = static_cast<int>(lines.indexOf(
       QStringLiteral("Элемент\tИнтенсивность\tЗначимость\tСреднее время без отказов элемента")));
   ASSERT_GT(header, 0);
-  EXPECT_EQ(lines.mid(header + 1, table.size()), table);
+  QStringList listed = lines.mid(header + 1, table.size());
+  for (QString& line : listed) line = LineAsShown(line);
+  EXPECT_EQ(listed, table);
 }
 
 // --terminals gives the terminals tab's figures for the same set (the start added) at

@@ -35,6 +35,7 @@
 #include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/shown_figure.h"
 #include "ui/analysis_window.h"
 
 namespace {
@@ -345,6 +346,8 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   }
   ASSERT_EQ(importance.size(), 25u);  // 24 items under the header
   importance.erase(importance.begin());
+  for (QStringList& row : importance)
+    for (QString& cell : row) cell = AsShown(cell);
   EXPECT_EQ(importance, shown);
   QString a_in_report;
   for (QTextTable* table : Tables(parsed)) {
