@@ -1,12 +1,17 @@
-// The menu command "Точный расчёт…": the network as it stands, the nodes and the
-// restoration intensity as typed, the last run when it was made on them. The nodes'
-// importance is kept for the scheme.
+// The menu command "Точный расчёт…": one analysis window, owned by the main window and
+// not modal, filled from the network as it stands, the nodes and the restoration
+// intensity as typed, the last run when it was made on them. While it is shown it
+// follows every change of the stored tables and every new run. The nodes' importance
+// is kept for the scheme.
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "ui/advisor_tab.h"
 #include "ui/analysis_chart.h"
@@ -14,7 +19,46 @@
 #include "ui/analysis_window.h"
 #include "ui/availability_tab.h"
 
-void TForm1::action_exact_analysisClick(TObject*) {
+namespace {
+
+constexpr int kOwnTabs = 3;  // "Два узла", "Все пары", "Терминалы"
+
+// Refreshes the window once after any number of changes, from the event loop (a change
+// may come from a tab of the window itself), never inside a refresh.
+class AnalysisFollower : public QObject {
+ public:
+  AnalysisFollower(TForm1* main, Tform_analysis* window) : QObject(window), window_(window) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this, main] {
+      if (!window_->isVisible()) return;
+      if (busy_) {
+        timer_.start();
+        return;
+      }
+      busy_ = true;
+      try {
+        main->FillAnalysisWindow(*window_);
+      } catch (const ECalculationCancelled&) {
+        window_->ShowNotUpdated(QStringLiteral("расчёт прерван"));
+      } catch (const Exception& error) {
+        window_->ShowNotUpdated(error.Message());
+      }
+      busy_ = false;
+    });
+    connect(&network_events(), &NetworkEvents::changed, this, [this] { timer_.start(); });
+    connect(main, &TForm1::runFinished, this, [this] { timer_.start(); });
+  }
+
+ private:
+  Tform_analysis* window_;
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void TForm1::FillAnalysisWindow(Tform_analysis& window) {
   AnalysisInput input;
   input.start = StrToInt(edit_jstart->Text());
   input.end = StrToInt(edit_jend->Text());
@@ -29,7 +73,7 @@ void TForm1::action_exact_analysisClick(TObject*) {
   NetworkAnalysis analysis;
   AnalysisCurves curves;
   {
-    AnalysisProgress progress(this);
+    AnalysisProgress progress(window.isVisible() ? static_cast<QWidget*>(&window) : this);
     AnalyseNetwork(input, progress.keep_going(), analysis);
     std::vector<double> times;
     if (same) times.assign(trial_times, trial_times + last_run.ntests);
@@ -50,24 +94,36 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.seed = last_run.seed;
     run.element_choice = last_run.element_choice;
   }
-  Tform_analysis window(this);
+  // The tabs added to the window are made again for this network, the page shown kept.
+  const int page = window.analysis_tabs->currentIndex();
+  while (window.analysis_tabs->count() > kOwnTabs) {
+    QWidget* tab = window.analysis_tabs->widget(kOwnTabs);
+    window.analysis_tabs->removeTab(kOwnTabs);
+    tab->setParent(nullptr);  // out of the window's children at once
+    tab->deleteLater();
+  }
   window.SetInput(input);
   AddAvailabilityTab(window, input);
   window.ShowAnalysis(analysis, same ? &run : nullptr, &curves);
-  // The advisor at t* = the mean time to failure; after it has added a link, the
-  // window shows the network as stored.
+  // The advisor at t* = the mean time to failure; a link it adds is stored, and the
+  // window follows.
   const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
-  TAdvisorTab* advisor = AddAdvisorTab(&window, input.start, input.end, t_star);
-  connect(advisor, &TAdvisorTab::applied, &window, [&] {
-    input.matrix = connectivity;
-    {
-      AnalysisProgress progress(&window);
-      AnalyseNetwork(input, progress.keep_going(), analysis);
-    }
-    last_analysis.Take(input, analysis);
-    emit analysisTaken();
-    window.SetInput(input);
-    window.ShowAnalysis(analysis, nullptr);
-  });
-  window.ShowModal();
+  AddAdvisorTab(&window, input.start, input.end, t_star);
+  window.analysis_tabs->setCurrentIndex(std::min(page, window.analysis_tabs->count() - 1));
+}
+
+void TForm1::action_exact_analysisClick(TObject*) {
+  auto* window = findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
+  if (!window) {
+    auto fresh = std::make_unique<Tform_analysis>(this);
+    FillAnalysisWindow(*fresh);  // a field that does not convert: its box and no window
+    window = fresh.release();
+    new AnalysisFollower(this, window);
+  } else {
+    FillAnalysisWindow(*window);
+  }
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }

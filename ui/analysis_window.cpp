@@ -76,7 +76,6 @@ QString ItemName(const FailureItem& item) {
 
 Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   setObjectName(QStringLiteral("form_analysis"));
-  setWindowFlags(Qt::Dialog);
   setWindowTitle(QStringLiteral("Точный расчёт надёжности"));
   SetPosition(TPosition::poDesktopCenter);
   resize(1000, 700);
@@ -333,6 +332,12 @@ void Tform_analysis::FillTable() {
   }
   ImportanceTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   ImportanceTable->setSortingEnabled(true);
+}
+
+void Tform_analysis::ShowNotUpdated(const QString& why) {
+  text_mc_note->setText(
+      QStringLiteral("Анализ не обновлён после изменения сети или расчёта: %1").arg(why));
+  text_mc_note->setVisible(true);
 }
 
 // Esc closes the window as a dialog's Esc does, wherever the focus is in it.

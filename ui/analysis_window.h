@@ -41,6 +41,8 @@ class Tform_analysis : public TForm {
   // null draws the analysis's own.
   void ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run,
                     const AnalysisCurves* curves = nullptr);
+  // After a change the window could not follow: says why, the figures kept.
+  void ShowNotUpdated(const QString& why);
   // The network the terminals tab calculates on: its start and end are the analysis's.
   void SetInput(const AnalysisInput& input);
 

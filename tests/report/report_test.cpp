@@ -31,6 +31,7 @@
 #include "platform/crt.h"
 #include "report/report.h"
 #include "report/report_output.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
@@ -325,20 +326,18 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   // The analysis window's importance table and availability, opened as a user opens it.
   Cells shown;
   QString availability;
-  QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<Tform_analysis*>(QApplication::activeModalWidget());
-    ASSERT_NE(window, nullptr);
-    if (auto* label = window->findChild<QLabel*>(QStringLiteral("text_availability")))
-      availability = label->text();
-    for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
-      QStringList row;
-      for (int c = 0; c < window->ImportanceTable->columnCount(); ++c)
-        row << window->ImportanceTable->item(r, c)->text();
-      shown.push_back(row);
-    }
-    window->Close();
-  });
-  form.action_exact_analysis->trigger();
+  EXPECT_TRUE(WithAnalysisWindow(
+      [&] { form.action_exact_analysis->trigger(); },
+      [&](Tform_analysis& window) {
+        if (auto* label = window.findChild<QLabel*>(QStringLiteral("text_availability")))
+          availability = label->text();
+        QTableWidget* table = window.ImportanceTable;
+        for (int r = 0; r < table->rowCount(); ++r) {
+          QStringList row;
+          for (int c = 0; c < table->columnCount(); ++c) row << table->item(r, c)->text();
+          shown.push_back(row);
+        }
+      }));
   Cells importance = TableHeaded(parsed, "Элемент");
   for (QTextTable* table : Tables(parsed)) {
     const Cells cells = TableCells(table);

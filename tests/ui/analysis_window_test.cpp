@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include "app/mfUnit.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
@@ -35,6 +38,7 @@
 #include "tests/support/shown_figure.h"
 #include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
+#include "ui/network_store.h"
 #include "ui/pairs_tab.h"
 
 namespace {
@@ -47,37 +51,13 @@ class AnalysisWindowTest : public ::testing::Test {
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
-  static Tform_analysis* OpenWindow() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QLatin1String("form_analysis")
-               ? static_cast<Tform_analysis*>(modal)
-               : nullptr;
-  }
+  static Tform_analysis* OpenWindow() { return ShownAnalysisWindow(); }
 
   // Runs `open`; `inside` runs while the analysis window is up, then Esc closes it.
   // Returns whether the window opened.
   bool WithWindow(const std::function<void()>& open,
                   const std::function<void(Tform_analysis&)>& inside) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Tform_analysis* window = OpenWindow();
-      if (!window || !window->isVisible() || seen) return;
-      seen = true;
-      poll.stop();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowWaitMs));
-      inside(*window);
-      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
-      if (window->isVisible()) {
-        ADD_FAILURE() << "Esc left the window open";
-        window->close();
-      }
-    });
-    poll.start();
-    open();
-    QApplication::processEvents();
-    poll.stop();
+    const bool seen = WithAnalysisWindow(open, inside);
     EXPECT_EQ(OpenWindow(), nullptr) << "the window stayed open";
     return seen;
   }
@@ -120,7 +100,10 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
   auto check = [&](Tform_analysis& w) {
     ++opened;
     EXPECT_EQ(w.windowTitle(), "Точный расчёт надёжности");
-    EXPECT_TRUE(w.isModal() || w.windowModality() == Qt::ApplicationModal);
+    // Not modal, and not of a fixed size.
+    EXPECT_FALSE(w.isModal());
+    EXPECT_EQ(w.windowModality(), Qt::NonModal);
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(w.text_summary->text(), "Узлы 0 → 8: путей 1, элементов 7 (узлов 4, связей 3)");
     // 6 significant digits on screen.
     EXPECT_EQ(w.text_exact_mttf->text(), AsShown(FloatToStr(1 / SeriesSum())));
@@ -135,14 +118,9 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
 }
 
 TEST_F(AnalysisWindowTest, CloseButtonClosesIt) {
-  const Answer close([&] {
-    Tform_analysis* w = OpenWindow();
-    if (!w || !w->isVisible()) return false;
-    QTest::mouseClick(w->btn_close, Qt::LeftButton);
-    return true;
-  });
-  PressCtrlE();
-  EXPECT_TRUE(close.Done());
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->btn_close, Qt::LeftButton);
   EXPECT_EQ(OpenWindow(), nullptr);
 }
 
@@ -870,4 +848,91 @@ TEST(AnalysisWindowKeys, OneTabIntoTheTableAndOneOut) {
   SCOPED_TRACE(stops.join(' ').toStdString());
   EXPECT_GE(in_table, 1);
   EXPECT_LE(in_table, 40 / 4);  // a round has four stops at least
+}
+
+// The window is not modal: the main window stays usable while it is shown, the window
+// follows every store of the tables and every new run, and the command raises the one
+// window and recomputes it.
+TEST_F(AnalysisWindowTest, StaysOpenBesideTheMainWindowAndFollowsTheNetworkAndTheRuns) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(w->text_summary->text(), "Узлы 0 → 8: путей 1, элементов 7 (узлов 4, связей 3)");
+  EXPECT_EQ(w->chart_analysis->graphCount(), 2);
+
+  // The topology switch of the main window, through the one store path.
+  UseExtended();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_summary->text().contains("путей 18"); }));
+  EXPECT_TRUE(w->isVisible());
+
+  // A run in the main window: the window shows it.
+  Type(form.edit_ntests, "500");
+  RunCalculation();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_tc->text().endsWith(", опытов 500"); }));
+  EXPECT_EQ(w->chart_analysis->graphCount(), 5);
+
+  // Any store (the scheme window's, an undo): the run is then another network's.
+  NetworkTables tables = CurrentNetworkTables();
+  tables.node_rates[4] = 3e-4;
+  StoreNetworkTables(tables);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return w->text_mc_tc->text() == "нет расчёта для этой сети, узлов и интенсивностей";
+  }));
+  network_undo().stack.undo();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_tc->text().endsWith(", опытов 500"); }));
+
+  // The command again: the same window, recomputed with the fields as typed now.
+  Type(form.edit_jend, "9");
+  EXPECT_EQ(OpenAnalysisWindow([&] { ChooseFromMenu(); }), w);
+  EXPECT_TRUE(w->text_summary->text().startsWith("Узлы 0 → 9"))
+      << w->text_summary->text().toStdString() << " / " << form.edit_jend->text().toStdString();
+  EXPECT_EQ(form.findChildren<Tform_analysis*>().size(), 1);
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+
+  // Closed, it does not follow; opened again it shows the network as it is.
+  const QString extended = w->text_summary->text();
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // back to the tree
+  QApplication::processEvents();
+  EXPECT_EQ(w->text_summary->text(), extended);
+  EXPECT_EQ(OpenAnalysisWindow([&] { form.action_exact_analysis->trigger(); }), w);
+  EXPECT_NE(w->text_summary->text(), extended);
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+}
+
+// A refresh after a change that makes the fields unreadable, or that the user cancels,
+// keeps the figures and says why.
+TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  Type(form.edit_jstart, "x");
+  UseExtended();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return w->text_mc_note->isVisible() && w->text_mc_note->text().startsWith("Анализ не обновлён");
+  }));
+  Type(form.edit_jstart, "0");
+
+  // The complete graph: long enough for the progress window, cancelled there.
+  NetworkTables tables = CurrentNetworkTables();
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b) tables.connectivity[a][b] = a != b;
+  bool cancelled = false;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(top); dialog && dialog->isVisible()) {
+        auto* cancel = dialog->findChild<QPushButton*>();
+        if (cancel == nullptr) continue;
+        EXPECT_EQ(cancel->text(), "Отмена");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = true;
+        watcher.stop();
+      }
+  });
+  watcher.start();
+  StoreNetworkTables(tables);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled; }, kWindowWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_note->text().contains("расчёт прерван"); }));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
 }

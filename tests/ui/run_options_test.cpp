@@ -13,6 +13,7 @@
 
 #include "app/mfUnit.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
@@ -48,15 +49,13 @@ class RunOptionsTest : public ::testing::Test {
   };
   Shown Analysis() {
     Shown shown;
-    Answer read([&] {
-      auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-      if (!window || !window->isVisible()) return false;
-      shown.seed_line = window->text_mc_seed->text();
-      shown.note = window->text_mc_note->isVisible() ? window->text_mc_note->text() : QString();
-      window->Close();
-      return true;
-    });
-    Press(Qt::Key_E);
+    EXPECT_TRUE(WithAnalysisWindow([&] { Press(Qt::Key_E); },
+                                   [&](Tform_analysis& window) {
+                                     shown.seed_line = window.text_mc_seed->text();
+                                     shown.note = window.text_mc_note->isVisible()
+                                                      ? window.text_mc_note->text()
+                                                      : QString();
+                                   }));
     return shown;
   }
 
