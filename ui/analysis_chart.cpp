@@ -77,6 +77,9 @@ void Fill(QCustomPlot& plot, const std::vector<double>& times, const std::vector
     restored->setData(t, QVector<double>(curves->restored.begin(), curves->restored.end()), true);
   }
   chart->xAxis->setRange(0, end);
+  chart->xAxis->ticker()->setTickCount(3);  // the times' labels apart on a narrow chart
+  // Top right, where the curves have fallen.
+  chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
   chart->yAxis->setRange(0, 1.05);
   chart->replot();
 }

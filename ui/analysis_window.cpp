@@ -78,7 +78,7 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   setObjectName(QStringLiteral("form_analysis"));
   setWindowTitle(QStringLiteral("Точный расчёт надёжности"));
   SetPosition(TPosition::poDesktopCenter);
-  resize(1000, 700);
+  resize(1200, 720);
   // No larger than the screen's free area leaves room for its frame.
   if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
     const QSize free = screen->availableGeometry().size();
@@ -166,7 +166,7 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   int table_width = 2 * ImportanceTable->frameWidth() + 24;
   for (int c = 0; c < 4; ++c)
     table_width += ImportanceTable->horizontalHeader()->sectionSizeHint(c);
-  splitter->setSizes({std::max(300, 1000 - table_width), table_width});
+  splitter->setSizes({std::max(400, 1200 - table_width), table_width});
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
   layout->addWidget(splitter, 1);
