@@ -3,9 +3,12 @@
 // intensity as typed, the last run when it was made on them. While it is shown it
 // follows every change of the stored tables and every new run. The nodes' importance
 // is kept for the scheme.
+#include <QApplication>
+#include <QTabBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +24,7 @@
 
 namespace {
 
-constexpr int kOwnTabs = 3;  // "Два узла", "Все пары", "Терминалы"
+constexpr int kRetryMs = 100;
 
 // Refreshes the window once after any number of changes, from the event loop (a change
 // may come from a tab of the window itself), never inside a refresh.
@@ -29,11 +32,11 @@ class AnalysisFollower : public QObject {
  public:
   AnalysisFollower(TForm1* main, Tform_analysis* window) : QObject(window), window_(window) {
     timer_.setSingleShot(true);
-    timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this, main] {
       if (!window_->isVisible()) return;
-      if (busy_) {
-        timer_.start();
+      // Not inside another calculation or dialog (a tab's own may be running): after it.
+      if (busy_ || QApplication::activeModalWidget()) {
+        timer_.start(kRetryMs);
         return;
       }
       busy_ = true;
@@ -46,8 +49,8 @@ class AnalysisFollower : public QObject {
       }
       busy_ = false;
     });
-    connect(&network_events(), &NetworkEvents::changed, this, [this] { timer_.start(); });
-    connect(main, &TForm1::runFinished, this, [this] { timer_.start(); });
+    connect(&network_events(), &NetworkEvents::changed, this, [this] { timer_.start(0); });
+    connect(main, &TForm1::runFinished, this, [this] { timer_.start(0); });
   }
 
  private:
@@ -94,22 +97,33 @@ void TForm1::FillAnalysisWindow(Tform_analysis& window) {
     run.seed = last_run.seed;
     run.element_choice = last_run.element_choice;
   }
-  // The tabs added to the window are made again for this network, the page shown kept.
-  const int page = window.analysis_tabs->currentIndex();
-  while (window.analysis_tabs->count() > kOwnTabs) {
-    QWidget* tab = window.analysis_tabs->widget(kOwnTabs);
-    window.analysis_tabs->removeTab(kOwnTabs);
-    tab->setParent(nullptr);  // out of the window's children at once
-    tab->deleteLater();
-  }
   window.SetInput(input);
-  AddAvailabilityTab(window, input);
   window.ShowAnalysis(analysis, same ? &run : nullptr, &curves);
-  // The advisor at t* = the mean time to failure; a link it adds is stored, and the
-  // window follows.
-  const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
-  AddAdvisorTab(&window, input.start, input.end, t_star);
-  window.analysis_tabs->setCurrentIndex(std::min(page, window.analysis_tabs->count() - 1));
+  // The availability tab is made again for this network, in its place; the advisor's,
+  // which reads the stored tables whenever it is asked, stays while the nodes do. The
+  // page shown is kept.
+  QTabWidget* tabs = window.analysis_tabs;
+  const int page = tabs->currentIndex();
+  auto replace = [&](QWidget* old, const std::function<void()>& add) {
+    const int at = old ? tabs->indexOf(old) : tabs->count();
+    if (old) {
+      tabs->removeTab(at);
+      old->setParent(nullptr);  // out of the window's children at once
+      old->deleteLater();
+    }
+    add();
+    tabs->tabBar()->moveTab(tabs->count() - 1, at);
+  };
+  replace(window.findChild<AvailabilityTab*>(), [&] { AddAvailabilityTab(window, input); });
+  // The advisor at t* = the mean time to failure.
+  const QVariant nodes = QList<QVariant>{input.start, input.end};
+  auto* advisor = window.findChild<TAdvisorTab*>();
+  if (!advisor || window.property("advisor_nodes") != nodes) {
+    const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
+    replace(advisor, [&] { AddAdvisorTab(&window, input.start, input.end, t_star); });
+    window.setProperty("advisor_nodes", nodes);
+  }
+  tabs->setCurrentIndex(page);
 }
 
 void TForm1::action_exact_analysisClick(TObject*) {
