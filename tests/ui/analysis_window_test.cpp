@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -934,5 +935,27 @@ TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled; }, kWindowWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_note->text().contains("расчёт прерван"); }));
   EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+}
+
+// A change while a dialog is up (a tab's own calculation shows its progress so) is
+// taken in once the dialog has closed, not under it.
+TEST_F(AnalysisWindowTest, AFollowWaitsForTheDialogThatIsUp) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  const QString tree = w->text_summary->text();
+  QString under_the_box;
+  QMessageBox box(QMessageBox::Information, "Velmarin", "…", QMessageBox::Ok, w);
+  Answer answer([&] {
+    if (QApplication::activeModalWidget() != &box) return false;
+    UseExtended();  // through the store, while the box is up
+    QTest::qWait(300);
+    under_the_box = w->text_summary->text();
+    box.accept();
+    return true;
+  });
+  box.exec();
+  EXPECT_EQ(under_the_box, tree);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_summary->text().contains("путей 18"); }));
   EXPECT_TRUE(CloseAnalysisWindow(*w));
 }
