@@ -56,6 +56,8 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void OpenNetwork(const QString& path);
 
   const ImportanceRecord& LastAnalysis() const { return last_analysis; }
+  // Fills the analysis window from the fields, the tables and the last run.
+  void FillAnalysisWindow(class Tform_analysis& window);
 
   // "&Правка": undo and redo of the changes to the network (ui/network_store.h).
   QMenu* menu_edit = nullptr;
@@ -65,6 +67,8 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
  signals:
   // The exact analysis has taken a new record.
   void analysisTaken();
+  // A run has finished and its results are shown.
+  void runFinished();
 
  private:
   void BindHandlers();

@@ -282,6 +282,18 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
   return GeneralFormat(value, precision);
 }
 
+QString FloatToStrShortest(double value) {
+  for (int precision = 1; precision < 17; ++precision) {
+    const QString text = GeneralFormat(value, precision);
+    try {
+      if (std::isfinite(value) && StrToFloat(text) == value) return text;
+    } catch (const EConvertError&) {
+      // a subnormal's short text may not read back: more digits
+    }
+  }
+  return GeneralFormat(value, 17);
+}
+
 QString FormatFloat(const QString& picture, double value) {
   // Digits after the point: "0" are always shown, "#" only when not zero.
   const int point = static_cast<int>(picture.indexOf(QLatin1Char('.')));

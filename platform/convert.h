@@ -25,5 +25,8 @@ double StrToFloat(const QString& text);
 // General format with 15 significant digits.
 QString FloatToStr(double value);
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// The general format with the fewest significant digits that reads back as the same
+// double (2E-7, not 1.9999999999999999E-7); at most 17.
+QString FloatToStrShortest(double value);
 // Picture format with "#", "0", "," and "." (the axis and mark formats).
 QString FormatFloat(const QString& picture, double value);

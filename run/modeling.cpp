@@ -88,4 +88,5 @@ void TForm1::btnModelingClick(TObject*) {
   MarkResultsNetwork();
   button.Enable();
   UpdateData(0);
+  emit runFinished();
 }

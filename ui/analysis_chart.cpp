@@ -4,25 +4,29 @@
 #include <algorithm>
 #include <cmath>
 
-void FillAnalysisChart(QCustomPlot& plot, const NetworkAnalysis& analysis,
-                       const std::vector<double>& run_times) {
+namespace {
+
+void Fill(QCustomPlot& plot, const std::vector<double>& times, const std::vector<double>& exact_r,
+          const std::vector<double>& independent, const AnalysisCurves* curves,
+          const std::vector<double>& run_times) {
   QCustomPlot* chart = &plot;
   chart->clearGraphs();
   chart->legend->setVisible(true);
   chart->xAxis->setLabel(QStringLiteral("Время t"));
   chart->yAxis->setLabel(QStringLiteral("Вероятность P(t)"));
-  const QVector<double> t(analysis.t.begin(), analysis.t.end());
+  const QVector<double> t(times.begin(), times.end());
+  const bool restoration = curves && curves->restoration;
 
   QCPGraph* exact = chart->addGraph();
-  exact->setName(QStringLiteral("Точно"));
+  exact->setName(restoration ? QStringLiteral("Точно, без восстановления")
+                             : QStringLiteral("Точно"));
   exact->setPen(QPen(QColor(0, 90, 200), 2));
-  exact->setData(t, QVector<double>(analysis.exact.begin(), analysis.exact.end()), true);
+  exact->setData(t, QVector<double>(exact_r.begin(), exact_r.end()), true);
 
   QCPGraph* paths = chart->addGraph();
   paths->setName(QStringLiteral("Независимые пути"));
   paths->setPen(QPen(QColor(220, 120, 0), 2, Qt::DashLine));
-  paths->setData(t, QVector<double>(analysis.independent.begin(), analysis.independent.end()),
-                 true);
+  paths->setData(t, QVector<double>(independent.begin(), independent.end()), true);
 
   double end = t.isEmpty() ? 1 : t.back();
   if (!run_times.empty()) {
@@ -64,11 +68,37 @@ void FillAnalysisChart(QCustomPlot& plot, const NetworkAnalysis& analysis,
     lower->removeFromLegend();
     upper->removeFromLegend();
     // Beyond where the run's share falls below 0.01 as well.
-    end = std::max(end, 1.25 * run_times[std::min(n - 1, int(0.99 * n))]);
+    end = std::max(end, RunCurveEnd(run_times));
+  }
+  if (restoration && !curves->restored.empty()) {
+    QCPGraph* restored = chart->addGraph();
+    restored->setName(QStringLiteral("Точно, с восстановлением"));
+    restored->setPen(QPen(QColor(150, 0, 170), 2, Qt::DashDotLine));
+    restored->setData(t, QVector<double>(curves->restored.begin(), curves->restored.end()), true);
   }
   chart->xAxis->setRange(0, end);
+  chart->xAxis->ticker()->setTickCount(3);  // the times' labels apart on a narrow chart
+  // Top right, where the curves have fallen.
+  chart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
   chart->yAxis->setRange(0, 1.05);
   chart->replot();
+}
+
+}  // namespace
+
+double RunCurveEnd(const std::vector<double>& sorted_times) {
+  if (sorted_times.empty()) return 0;
+  return 1.05 * sorted_times.back();
+}
+
+void FillAnalysisChart(QCustomPlot& chart, const NetworkAnalysis& analysis,
+                       const std::vector<double>& run_times) {
+  Fill(chart, analysis.t, analysis.exact, analysis.independent, nullptr, run_times);
+}
+
+void FillAnalysisChart(QCustomPlot& chart, const AnalysisCurves& curves,
+                       const std::vector<double>& run_times) {
+  Fill(chart, curves.t, curves.exact, curves.independent, &curves, run_times);
 }
 
 void FillTerminalsChart(QCustomPlot& chart, const TerminalAnalysis& terminals) {

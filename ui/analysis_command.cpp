@@ -1,17 +1,67 @@
-// The menu command "Точный расчёт…": the network as it stands, the nodes and the
-// restoration intensity as typed, the last run when it was made on them. The nodes'
-// importance is kept for the scheme.
+// The menu command "Точный расчёт…": one analysis window, owned by the main window and
+// not modal, filled from the network as it stands, the nodes and the restoration
+// intensity as typed, the last run when it was made on them. While it is shown it
+// follows every change of the stored tables and every new run. The nodes' importance
+// is kept for the scheme.
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/mfUnit.h"
 #include "calc/repair_speed.h"
+#include "model/network_events.h"
 #include "platform/convert.h"
 #include "ui/advisor_tab.h"
+#include "ui/analysis_chart.h"
 #include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 #include "ui/availability_tab.h"
 
-void TForm1::action_exact_analysisClick(TObject*) {
+namespace {
+
+constexpr int kRetryMs = 100;
+
+// Refreshes the window once after any number of changes, from the event loop (a change
+// may come from a tab of the window itself), never inside a refresh.
+class AnalysisFollower : public QObject {
+ public:
+  AnalysisFollower(TForm1* main, Tform_analysis* window) : QObject(window), window_(window) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this, main] {
+      if (!window_->isVisible()) return;
+      // Not inside another calculation or dialog (a tab's own may be running): after it.
+      if (busy_ || QApplication::activeModalWidget()) {
+        timer_.start(kRetryMs);
+        return;
+      }
+      busy_ = true;
+      try {
+        main->FillAnalysisWindow(*window_);
+      } catch (const ECalculationCancelled&) {
+        window_->ShowNotUpdated(QStringLiteral("расчёт прерван"));
+      } catch (const Exception& error) {
+        window_->ShowNotUpdated(error.Message());
+      }
+      busy_ = false;
+    });
+    connect(&network_events(), &NetworkEvents::changed, this, [this] { timer_.start(0); });
+    connect(main, &TForm1::runFinished, this, [this] { timer_.start(0); });
+  }
+
+ private:
+  Tform_analysis* window_;
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void TForm1::FillAnalysisWindow(Tform_analysis& window) {
   AnalysisInput input;
   input.start = StrToInt(edit_jstart->Text());
   input.end = StrToInt(edit_jend->Text());
@@ -21,17 +71,23 @@ void TForm1::action_exact_analysisClick(TObject*) {
   for (int n = 0; n < kNodeCount; ++n) input.rates[n] = node_rates[n];
   input.link_rate = link_rate;
 
+  const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,
+                                     exp_repair, input.repair_speed);
   NetworkAnalysis analysis;
+  AnalysisCurves curves;
   {
-    AnalysisProgress progress(this);
+    AnalysisProgress progress(window.isVisible() ? static_cast<QWidget*>(&window) : this);
     AnalyseNetwork(input, progress.keep_going(), analysis);
+    std::vector<double> times;
+    if (same) times.assign(trial_times, trial_times + last_run.ntests);
+    std::sort(times.begin(), times.end());
+    ComputeAnalysisCurves(input, same && last_run.exp_repair, RunCurveEnd(times),
+                          progress.keep_going(), curves);
   }
   last_analysis.Take(input, analysis);
   emit analysisTaken();
 
   RunFigures run;
-  const bool same = last_run.Matches(connectivity, node_rates, link_rate, input.start, input.end,
-                                     exp_repair, input.repair_speed);
   if (same) {
     run.Tc = Tc;
     run.ntests = last_run.ntests;
@@ -41,24 +97,47 @@ void TForm1::action_exact_analysisClick(TObject*) {
     run.seed = last_run.seed;
     run.element_choice = last_run.element_choice;
   }
-  Tform_analysis window(this);
   window.SetInput(input);
-  AddAvailabilityTab(window, input);
-  window.ShowAnalysis(analysis, same ? &run : nullptr);
-  // The advisor at t* = the mean time to failure; after it has added a link, the
-  // window shows the network as stored.
-  const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
-  TAdvisorTab* advisor = AddAdvisorTab(&window, input.start, input.end, t_star);
-  connect(advisor, &TAdvisorTab::applied, &window, [&] {
-    input.matrix = connectivity;
-    {
-      AnalysisProgress progress(&window);
-      AnalyseNetwork(input, progress.keep_going(), analysis);
+  window.ShowAnalysis(analysis, same ? &run : nullptr, &curves);
+  // The availability tab is made again for this network, in its place; the advisor's,
+  // which reads the stored tables whenever it is asked, stays while the nodes do. The
+  // page shown is kept.
+  QTabWidget* tabs = window.analysis_tabs;
+  const int page = tabs->currentIndex();
+  auto replace = [&](QWidget* old, const std::function<void()>& add) {
+    const int at = old ? tabs->indexOf(old) : tabs->count();
+    if (old) {
+      tabs->removeTab(at);
+      old->setParent(nullptr);  // out of the window's children at once
+      old->deleteLater();
     }
-    last_analysis.Take(input, analysis);
-    emit analysisTaken();
-    window.SetInput(input);
-    window.ShowAnalysis(analysis, nullptr);
-  });
-  window.ShowModal();
+    add();
+    tabs->tabBar()->moveTab(tabs->count() - 1, at);
+  };
+  replace(window.findChild<AvailabilityTab*>(), [&] { AddAvailabilityTab(window, input); });
+  // The advisor at t* = the mean time to failure.
+  const QVariant nodes = QList<QVariant>{input.start, input.end};
+  auto* advisor = window.findChild<TAdvisorTab*>();
+  if (!advisor || window.property("advisor_nodes") != nodes) {
+    const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : 1;
+    replace(advisor, [&] { AddAdvisorTab(&window, input.start, input.end, t_star); });
+    window.setProperty("advisor_nodes", nodes);
+  }
+  tabs->setCurrentIndex(page);
+}
+
+void TForm1::action_exact_analysisClick(TObject*) {
+  auto* window = findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
+  if (!window) {
+    auto fresh = std::make_unique<Tform_analysis>(this);
+    FillAnalysisWindow(*fresh);  // a field that does not convert: its box and no window
+    window = fresh.release();
+    new AnalysisFollower(this, window);
+  } else {
+    FillAnalysisWindow(*window);
+  }
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }

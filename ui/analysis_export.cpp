@@ -18,7 +18,7 @@ namespace {
 QString Full(double value) {
   if (std::isnan(value)) return QString();
   if (std::isinf(value)) return QStringLiteral("∞");
-  return FloatToStrF(value, TFloatFormat::ffGeneral, 17, 0);
+  return FloatToStrShortest(value);
 }
 
 class EFileWrite : public Exception {
@@ -70,22 +70,32 @@ QString Tform_analysis::Report(QChar separator) const {
   if (pairs_tab->calculated()) text += QLatin1Char('\n') + pairs_tab->Report(separator);
 
   text += QLatin1Char('\n');
+  line({QStringLiteral("Значимость при t"), Full(a.mttf)});
   line({QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
-        QStringLiteral("Среднее время без отказов элемента")});
+        QStringLiteral("Среднее время, если элемент не отказывает")});
   for (const ItemFigures& f : a.items)
     line({ItemName(f.item), Full(f.item.rate), Full(f.importance), Full(f.perfect_mttf)});
 
   text += QLatin1Char('\n');
-  QStringList header{QStringLiteral("Время t"), QStringLiteral("Точно"),
-                     QStringLiteral("Независимые пути")};
+  const bool own = curves_.t.empty();
+  const std::vector<double>& t = own ? a.t : curves_.t;
+  const std::vector<double>& exact = own ? a.exact : curves_.exact;
+  const std::vector<double>& independent = own ? a.independent : curves_.independent;
+  const bool restored = !curves_.restored.empty();
+  QStringList header{
+      QStringLiteral("Время t"),
+      restored ? QStringLiteral("Точно, без восстановления") : QStringLiteral("Точно"),
+      QStringLiteral("Независимые пути")};
+  if (restored) header << QStringLiteral("Точно, с восстановлением");
   if (has_run_) header << QStringLiteral("Моделирование");
   text += header.join(separator) + QLatin1Char('\n');
   const double n = static_cast<double>(run_times_.size());
-  for (std::size_t k = 0; k < a.t.size(); ++k) {
-    QStringList row{Full(a.t[k]), Full(a.exact[k]), Full(a.independent[k])};
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    QStringList row{Full(t[k]), Full(exact[k]), Full(independent[k])};
+    if (restored) row << Full(curves_.restored[k]);
     if (has_run_) {
       const auto beyond =
-          run_times_.end() - std::upper_bound(run_times_.begin(), run_times_.end(), a.t[k]);
+          run_times_.end() - std::upper_bound(run_times_.begin(), run_times_.end(), t[k]);
       row << Full(static_cast<double>(beyond) / n);
     }
     text += row.join(separator) + QLatin1Char('\n');

@@ -2,9 +2,12 @@
 
 #include <qcustomplot.h>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,11 +23,35 @@ namespace {
 
 const QString kInfinity = QStringLiteral("∞");
 
+// A figure on screen: 6 significant digits (copy and save give every digit).
 QString Number(double value) {
   if (std::isnan(value)) return QStringLiteral("—");
   if (std::isinf(value)) return kInfinity;
-  return FloatToStr(value);
+  return FloatToStrF(value, TFloatFormat::ffGeneral, 6, 0);
 }
+
+// A half-width rounded to two significant digits: more would be noise.
+QString Spread(double half_width) {
+  if (std::isnan(half_width)) return QStringLiteral("—");
+  if (!(half_width > 0) || std::isinf(half_width)) return Number(half_width);
+  const int power = static_cast<int>(std::floor(std::log10(half_width))) - 1;
+  const double rounded = std::round(half_width / std::pow(10.0, power)) * std::pow(10.0, power);
+  return FloatToStrF(rounded, TFloatFormat::ffFixed, 15, std::max(0, -power));
+}
+
+// A table cell that sorts by its number, not by its text.
+class NumberCell : public QTableWidgetItem {
+ public:
+  NumberCell(const QString& text, double value) : QTableWidgetItem(text) {
+    setData(Qt::UserRole, value);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    const double a = data(Qt::UserRole).toDouble();
+    const double b = other.data(Qt::UserRole).toDouble();
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && !std::isnan(b);
+    return a < b;
+  }
+};
 
 TStaticText* Field(QWidget* parent, const char* name, const QString& accessible) {
   auto* field = new TStaticText(parent);
@@ -49,18 +76,29 @@ QString ItemName(const FailureItem& item) {
 
 Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   setObjectName(QStringLiteral("form_analysis"));
-  setWindowFlags(Qt::Dialog);
   setWindowTitle(QStringLiteral("Точный расчёт надёжности"));
   SetPosition(TPosition::poDesktopCenter);
-  resize(1000, 700);
+  resize(1200, 720);
+  // No larger than the screen's free area leaves room for its frame.
+  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+    const QSize free = screen->availableGeometry().size();
+    resize(std::min(width(), free.width() - 16), std::min(height(), free.height() - 48));
+  }
 
   auto* root = new QWidget(this);
   setCentralWidget(root);
   auto* root_layout = new QVBoxLayout(root);
-  analysis_tabs = new QTabWidget(root);
+  // The pages scroll where the screen is smaller than they need; the buttons stay.
+  auto* pages = new QScrollArea(root);
+  pages->setObjectName(QStringLiteral("analysis_pages"));
+  pages->setWidgetResizable(true);
+  pages->setFrameShape(QFrame::NoFrame);
+  pages->setFocusPolicy(Qt::NoFocus);
+  analysis_tabs = new QTabWidget(pages);
   analysis_tabs->setObjectName(QStringLiteral("analysis_tabs"));
   analysis_tabs->setAccessibleName(QStringLiteral("Разделы анализа"));
-  root_layout->addWidget(analysis_tabs, 1);
+  pages->setWidget(analysis_tabs);
+  root_layout->addWidget(pages, 1);
   auto* central = new QWidget(analysis_tabs);
   analysis_tabs->addTab(central, QStringLiteral("Два узла"));
   pairs_tab = new PairsTab(analysis_tabs);
@@ -98,20 +136,39 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   chart_analysis = new QCustomPlot(splitter);
   chart_analysis->setObjectName(QStringLiteral("chart_analysis"));
   chart_analysis->setAccessibleName(QStringLiteral("График вероятности безотказной работы"));
-  ImportanceTable = new QTableWidget(0, 4, splitter);
+  auto* table_side = new QWidget(splitter);
+  auto* table_layout = new QVBoxLayout(table_side);
+  table_layout->setContentsMargins(0, 0, 0, 0);
+  text_importance_time =
+      Field(table_side, "text_importance_time", QStringLiteral("Момент расчёта значимости"));
+  text_importance_time->setWordWrap(true);
+  ImportanceTable = new QTableWidget(0, 4, table_side);
   ImportanceTable->setObjectName(QStringLiteral("ImportanceTable"));
   ImportanceTable->setAccessibleName(QStringLiteral("Значимость элементов"));
   ImportanceTable->setHorizontalHeaderLabels(
       {QStringLiteral("Элемент"), QStringLiteral("Интенсивность"), QStringLiteral("Значимость"),
-       QStringLiteral("Среднее время без отказов элемента")});
+       QStringLiteral("Среднее время, если элемент не отказывает")});
   ImportanceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One Tab in and one out; the arrows move inside.
+  ImportanceTable->setTabKeyNavigation(false);
+  ImportanceTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  ImportanceTable->setSortingEnabled(true);
+  ImportanceTable->horizontalHeader()->setSortIndicatorShown(true);
   ImportanceTable->verticalHeader()->setVisible(false);
   ImportanceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  ImportanceTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  ImportanceTable->horizontalHeader()->setStretchLastSection(false);
   ImportanceTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  table_layout->addWidget(text_importance_time);
+  table_layout->addWidget(ImportanceTable, 1);
   splitter->addWidget(chart_analysis);
-  splitter->addWidget(ImportanceTable);
-  splitter->setSizes({430, 570});
+  splitter->addWidget(table_side);
+  // The table as wide as its columns with their headers whole; the chart the rest.
+  int table_width = 2 * ImportanceTable->frameWidth() + 24;
+  for (int c = 0; c < 4; ++c)
+    table_width += ImportanceTable->horizontalHeader()->sectionSizeHint(c);
+  splitter->setSizes({std::max(400, 1200 - table_width), table_width});
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
   layout->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -131,8 +188,10 @@ Tform_analysis::Tform_analysis(QWidget* owner) : TForm(owner) {
   btn_close->setFocus();
 }
 
-void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run) {
+void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run,
+                                  const AnalysisCurves* curves) {
   analysis_ = analysis;
+  curves_ = curves ? *curves : AnalysisCurves();
   has_run_ = run != nullptr;
   run_times_.clear();
   if (run) {
@@ -154,13 +213,12 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   const QString repair =
       std::isinf(a.mttf_repair) && std::isfinite(a.mttf)
           ? QStringLiteral("слишком велико, чтобы показать (больше %1)")
-                .arg(FloatToStr(std::numeric_limits<double>::max()))
+                .arg(Number(std::numeric_limits<double>::max()))
           : Number(a.mttf_repair) + (std::isinf(a.mttf_repair) ? never : QString());
-  text_exact_mttf_repair->setText(QStringLiteral("%1 (интенсивность восстановления %2)")
-                                      .arg(repair, FloatToStr(a.repair_speed)));
+  text_exact_mttf_repair->setText(
+      QStringLiteral("%1 (интенсивность восстановления %2)").arg(repair, Number(a.repair_speed)));
   text_paths_mttf->setText(Number(a.paths_mttf));
 
-  text_mc_note->clear();
   text_mc_seed->clear();
   if (a.run_refuses) {
     text_mc_tc->setText(
@@ -171,31 +229,14 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   } else if (!has_run_) {
     text_mc_tc->setText(QStringLiteral("нет расчёта для этой сети, узлов и интенсивностей"));
   } else {
-    const double hw = run_.interval.half_width;
     text_mc_tc->setText(QStringLiteral("%1 ± %2, опытов %3")
-                            .arg(FloatToStr(run_.Tc),
-                                 std::isnan(hw) ? QStringLiteral("—")
-                                                : FloatToStrF(hw, TFloatFormat::ffFixed, 15, 2))
+                            .arg(Number(run_.Tc), Spread(run_.interval.half_width))
                             .arg(run_.ntests));
     text_mc_seed->setText(QStringLiteral("Начальное число: %1; выбор отказавшего элемента: %2")
                               .arg(run_.seed)
                               .arg(ElementChoiceText(run_.element_choice)));
-    const double exact = run_.exp_repair ? a.mttf_repair : a.mttf;
-    if (run_.element_choice == ElementChoice::kList && !std::isnan(hw) &&
-        !(std::fabs(exact - run_.Tc) <= hw))
-      text_mc_note->setText(
-          QStringLiteral("Точное значение лежит вне интервала моделирования. Моделирование "
-                         "выбирает отказавший элемент, обходя список элементов с его начала, "
-                         "поэтому первым элементам списка достаётся больше их доли "
-                         "интенсивности отказов, и оценка Tc сходится не к точному значению. "
-                         "(Кроме того, примерно один расчёт из двадцати выходит за 95 % "
-                         "интервал случайно.)"));
   }
-  if (a.item_count == 0)
-    text_mc_note->setText(
-        QStringLiteral("Между узлами нет ни одного пути: сеть не работает с "
-                       "самого начала, вероятность 0 и среднее время 0."));
-  text_mc_note->setVisible(!text_mc_note->text().isEmpty());
+  FillNote();
   text_mc_seed->setVisible(has_run_);
   FillChart();
   FillTable();
@@ -215,23 +256,88 @@ void Tform_analysis::ShowAnalysis(const NetworkAnalysis& analysis, const RunFigu
   }
 }
 
+// How far the run's Tc is from the exact mean of its own model, which figure is the
+// network's mean, and why they differ when the exact mean lies outside the interval.
+void Tform_analysis::FillNote() {
+  const NetworkAnalysis& a = analysis_;
+  QStringList note;
+  if (has_run_ && !a.run_refuses) {
+    const double exact = run_.exp_repair ? a.mttf_repair : a.mttf;
+    const double hw = run_.interval.half_width;
+    const QString which = run_.exp_repair ? QStringLiteral("с восстановлением")
+                                          : QStringLiteral("без восстановления");
+    if (std::isfinite(exact) && exact > 0 && std::isfinite(run_.Tc)) {
+      const double percent = 100 * (run_.Tc - exact) / exact;
+      note << QStringLiteral(
+                  "Tc моделирования %1 точного среднего времени %2 на %3 %. Среднее "
+                  "время сети — точное значение %4; Tc — его оценка по %5 опытам.")
+                  .arg(percent < 0 ? QStringLiteral("меньше") : QStringLiteral("больше"), which,
+                       Number(std::fabs(percent)), Number(exact))
+                  .arg(run_.ntests);
+    }
+    const double off = std::fabs(exact - run_.Tc);
+    if (!std::isnan(hw) && !(off <= hw)) {
+      note << QStringLiteral("Точное значение лежит вне интервала моделирования.");
+      if (run_.element_choice == ElementChoice::kList)
+        note << QStringLiteral(
+            "Моделирование выбирает отказавший элемент, обходя список элементов с его начала, "
+            "поэтому первым элементам списка достаётся больше их доли интенсивности отказов, "
+            "и оценка Tc сходится не к точному значению.");
+      // Within one and a half half-widths chance alone is likely enough.
+      if (off <= 1.5 * hw)
+        note << QStringLiteral(
+            "Такое отклонение может быть и случайным: примерно один расчёт из двадцати выходит "
+            "за 95 % интервал.");
+    }
+    if (curves_.restored_too_large)
+      note << QStringLiteral(
+                  "Точная кривая с восстановлением не построена: у сети больше %1 наборов "
+                  "отказавших элементов, при которых она работает.")
+                  .arg(RestorationCurve::kMaxSets);
+  }
+  if (a.item_count == 0)
+    note =
+        QStringList{QStringLiteral("Между узлами нет ни одного пути: сеть не работает с "
+                                   "самого начала, вероятность 0 и среднее время 0.")};
+  text_mc_note->setText(note.join(QLatin1Char(' ')));
+  text_mc_note->setVisible(!note.isEmpty());
+}
+
 void Tform_analysis::FillChart() {
-  FillAnalysisChart(*chart_analysis, analysis_, run_times_);
+  if (curves_.t.empty())
+    FillAnalysisChart(*chart_analysis, analysis_, run_times_);
+  else
+    FillAnalysisChart(*chart_analysis, curves_, run_times_);
 }
 
 void Tform_analysis::FillTable() {
+  const double at = analysis_.mttf;
+  text_importance_time->setText(
+      std::isfinite(at) && at > 0
+          ? QStringLiteral("Значимость — при t = %1 (точное среднее время без восстановления)")
+                .arg(Number(at))
+          : QStringLiteral("Значимость не рассчитана: точное среднее время не конечно"));
+  ImportanceTable->setSortingEnabled(false);  // rows in the analysis's order while filling
   ImportanceTable->setRowCount(static_cast<int>(analysis_.items.size()));
   int row = 0;
   for (const ItemFigures& f : analysis_.items) {
-    const QString cells[] = {ItemName(f.item), Number(f.item.rate), Number(f.importance),
-                             Number(f.perfect_mttf)};
-    for (int c = 0; c < 4; ++c) {
-      auto* cell = new QTableWidgetItem(cells[c]);
-      if (c > 0) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const double values[] = {0, f.item.rate, f.importance, f.perfect_mttf};
+    ImportanceTable->setItem(row, 0, new QTableWidgetItem(ItemName(f.item)));
+    for (int c = 1; c < 4; ++c) {
+      auto* cell = new NumberCell(Number(values[c]), values[c]);
+      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       ImportanceTable->setItem(row, c, cell);
     }
     ++row;
   }
+  ImportanceTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  ImportanceTable->setSortingEnabled(true);
+}
+
+void Tform_analysis::ShowNotUpdated(const QString& why) {
+  text_mc_note->setText(
+      QStringLiteral("Анализ не обновлён после изменения сети или расчёта: %1").arg(why));
+  text_mc_note->setVisible(true);
 }
 
 // Esc closes the window as a dialog's Esc does, wherever the focus is in it.

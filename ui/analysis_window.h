@@ -9,6 +9,7 @@
 
 #include "calc/network_analysis.h"
 #include "calc/network_elements.h"
+#include "calc/restoration_curve.h"
 #include "calc/run_record.h"
 #include "calc/terminal_analysis.h"
 #include "platform/forms.h"
@@ -35,8 +36,13 @@ class Tform_analysis : public TForm {
  public:
   explicit Tform_analysis(QWidget* owner);
 
-  // Fills the window; `run` is null when there is no run for this network.
-  void ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run);
+  // Fills the window; `run` is null when there is no run for this network; `curves`
+  // (the chart's curves up to the run's end, with restoration when the run had it)
+  // null draws the analysis's own.
+  void ShowAnalysis(const NetworkAnalysis& analysis, const RunFigures* run,
+                    const AnalysisCurves* curves = nullptr);
+  // After a change the window could not follow: says why, the figures kept.
+  void ShowNotUpdated(const QString& why);
   // The network the terminals tab calculates on: its start and end are the analysis's.
   void SetInput(const AnalysisInput& input);
 
@@ -56,6 +62,7 @@ class Tform_analysis : public TForm {
   TStaticText* text_mc_note;  // why the run's estimate differs, when it does
   QCustomPlot* chart_analysis;
   QTableWidget* ImportanceTable;
+  TStaticText* text_importance_time;  // the t at which the importance is computed
   TButton* btnCopy;
   TButton* btnSave;
   TButton* btn_close;
@@ -79,6 +86,7 @@ class Tform_analysis : public TForm {
   void FillTerminals();
   void FillChart();
   void FillTable();
+  void FillNote();
   // All figures as text: `separator` between fields, numbers to 17 digits.
   QString Report(QChar separator) const;
 
@@ -87,6 +95,7 @@ class Tform_analysis : public TForm {
   TerminalAnalysis terminals_;
   bool filling_ = false;  // the check boxes set by the program
   bool has_run_ = false;
+  AnalysisCurves curves_;  // empty t: the analysis's own curves
   RunFigures run_;
   std::vector<double> run_times_;  // sorted
 };

@@ -14,9 +14,12 @@
 #include "model/network_file.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/shown_figure.h"
+#include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
 #include "ui/pairs_tab.h"
 #include "ui/seed_window.h"
@@ -160,20 +163,16 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
   form.OpenNetwork(path);
   QStringList shown;
   QStringList table;
-  Answer read([&] {
-    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-    if (!window || !window->isVisible()) return false;
-    shown << window->text_exact_mttf->text() << window->text_exact_mttf_repair->text()
-          << window->text_paths_mttf->text();
-    for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
-      QStringList cells;
-      for (int col = 0; col < 4; ++col) cells << window->ImportanceTable->item(r, col)->text();
-      table << cells.join('\t');
-    }
-    window->Close();
-    return true;
-  });
-  form.action_exact_analysis->trigger();
+  Tform_analysis* window = OpenAnalysisWindow([&] { form.action_exact_analysis->trigger(); });
+  ASSERT_NE(window, nullptr);
+  shown << window->text_exact_mttf->text() << window->text_exact_mttf_repair->text()
+        << window->text_paths_mttf->text();
+  for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
+    QStringList cells;
+    for (int col = 0; col < 4; ++col) cells << window->ImportanceTable->item(r, col)->text();
+    table << cells.join('\t');
+  }
+  EXPECT_TRUE(CloseAnalysisWindow(*window));
   ASSERT_EQ(shown.size(), 3);
 
   const Outcome analyse = Velmarin({"analyse", path});
@@ -184,15 +183,18 @@ TEST_P(CommandLineTest, AnalyseGivesTheAnalysisWindowsFigures) {
       if (line.section('\t', 0, 0) == QString::fromUtf8(name)) return line.section('\t', 1);
     return QStringLiteral("missing");
   };
-  EXPECT_EQ(shown[0], figure("Точное среднее время без отказов"));
-  EXPECT_EQ(shown[1], QStringLiteral("%1 (интенсивность восстановления %2)")
-                          .arg(figure("Точное среднее время без отказов с восстановлением"),
-                               figure("Интенсивность восстановления")));
-  EXPECT_EQ(shown[2], figure("Среднее время по независимым путям"));
+  EXPECT_EQ(shown[0], AsShown(figure("Точное среднее время без отказов")));
+  EXPECT_EQ(shown[1],
+            QStringLiteral("%1 (интенсивность восстановления %2)")
+                .arg(AsShown(figure("Точное среднее время без отказов с восстановлением")),
+                     AsShown(figure("Интенсивность восстановления"))));
+  EXPECT_EQ(shown[2], AsShown(figure("Среднее время по независимым путям")));
   const int header = static_cast<int>(lines.indexOf(
       QStringLiteral("Элемент\tИнтенсивность\tЗначимость\tСреднее время без отказов элемента")));
   ASSERT_GT(header, 0);
-  EXPECT_EQ(lines.mid(header + 1, table.size()), table);
+  QStringList listed = lines.mid(header + 1, table.size());
+  for (QString& line : listed) line = LineAsShown(line);
+  EXPECT_EQ(listed, table);
 }
 
 // --terminals gives the terminals tab's figures for the same set (the start added) at
@@ -204,21 +206,17 @@ TEST_P(CommandLineTest, AnalyseTerminalsGivesTheTerminalsTabsFigures) {
   form.OpenNetwork(path);
   QString r;
   QString mttf;
-  Answer read([&] {
-    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-    if (!window || !window->isVisible()) return false;
-    window->analysis_tabs->setCurrentIndex(1);
-    QTest::mouseClick(window->btn_terminals_ends, Qt::LeftButton);
-    for (const int node : {3, 5})
-      if (node != c.start && node != c.end)
-        QTest::mouseClick(window->terminal[node], Qt::LeftButton, {},
-                          QPoint(5, window->terminal[node]->height() / 2));
-    r = window->text_terminal_r->text();
-    mttf = window->text_terminal_mttf->text();
-    window->Close();
-    return true;
-  });
-  form.action_exact_analysis->trigger();
+  Tform_analysis* window = OpenAnalysisWindow([&] { form.action_exact_analysis->trigger(); });
+  ASSERT_NE(window, nullptr);
+  window->analysis_tabs->setCurrentIndex(1);
+  QTest::mouseClick(window->btn_terminals_ends, Qt::LeftButton);
+  for (const int node : {3, 5})
+    if (node != c.start && node != c.end)
+      QTest::mouseClick(window->terminal[node], Qt::LeftButton, {},
+                        QPoint(5, window->terminal[node]->height() / 2));
+  r = window->text_terminal_r->text();
+  mttf = window->text_terminal_mttf->text();
+  EXPECT_TRUE(CloseAnalysisWindow(*window));
   ASSERT_FALSE(r.isEmpty());
 
   const Outcome analyse = Velmarin(
@@ -242,24 +240,21 @@ TEST_P(CommandLineTest, AnalysePairsGivesThePairsTabsFigures) {
   form.OpenNetwork(path);
   QString mean_r;
   std::map<QString, QStringList> rows;  // "s e" -> elements, R(t*), mean
-  Answer read([&] {
-    auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-    if (!window || !window->isVisible()) return false;
-    window->analysis_tabs->setCurrentWidget(window->pairs_tab);
-    QTableWidget* table = window->pairs_tab->pairs_table;
-    if (table->rowCount() == 0) return false;  // calculated when first shown
-    mean_r = window->pairs_tab->text_pairs_mean_r->text();
-    for (int r = 0; r < table->rowCount(); ++r) {
-      const QStringList pair = table->item(r, 0)->text().split(' ');
-      const QStringList figures{table->item(r, 1)->text(), table->item(r, 2)->text(),
-                                table->item(r, 3)->text()};
-      rows[pair[0] + ' ' + pair[2]] = figures;
-      if (pair[1] == QStringLiteral("↔")) rows[pair[2] + ' ' + pair[0]] = figures;
-    }
-    window->Close();
-    return true;
-  });
-  form.action_exact_analysis->trigger();
+  Tform_analysis* window = OpenAnalysisWindow([&] { form.action_exact_analysis->trigger(); });
+  ASSERT_NE(window, nullptr);
+  window->analysis_tabs->setCurrentWidget(window->pairs_tab);
+  QTableWidget* table = window->pairs_tab->pairs_table;
+  // Calculated when first shown.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() > 0; }, kWindowWaitMs));
+  mean_r = window->pairs_tab->text_pairs_mean_r->text();
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const QStringList pair = table->item(r, 0)->text().split(' ');
+    const QStringList figures{table->item(r, 1)->text(), table->item(r, 2)->text(),
+                              table->item(r, 3)->text()};
+    rows[pair[0] + ' ' + pair[2]] = figures;
+    if (pair[1] == QStringLiteral("↔")) rows[pair[2] + ' ' + pair[0]] = figures;
+  }
+  EXPECT_TRUE(CloseAnalysisWindow(*window));
   ASSERT_EQ(rows.size(), 90u);
 
   const Outcome analyse = Velmarin({"analyse", path, "--pairs", "--format", "csv"});

@@ -1,9 +1,10 @@
 # Sourced by the end-to-end scenarios: `. x_session.sh PROGRAM OUT_DIR` runs the calling
-# script again inside a fresh X server (Xvfb, 1024 × 768, no window manager), starts
+# script again inside a fresh X server (Xvfb, 1024 × 768 or VELMARIN_SCREEN, no window
+# manager), starts
 # PROGRAM there (with the arguments after OUT_DIR) and waits for its window titled "Velmarin" ($win, process $pid).
 # Screenshots of the stages go to OUT_DIR.
 if [ -z "${VELMARIN_X_SESSION:-}" ]; then
-  VELMARIN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  VELMARIN_X_SESSION=1 exec xvfb-run -a -s "-screen 0 ${VELMARIN_SCREEN:-1024x768x24}" bash "$0" "$@"
 fi
 set -u
 prog=$1 out=$2

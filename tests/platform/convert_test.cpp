@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -251,3 +254,25 @@ TEST(FormatFloat, PictureFormatsOfTheChart) {
 }
 
 }  // namespace
+
+TEST(FloatToStrShortest, FewestDigitsThatReadBackTheSameDouble) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2e-7, "2E-7"},       {0.1, "0.1"},     {1.0 / 3, "0.3333333333333333"},   {5702.5, "5702.5"},
+      {-0.0002, "-0.0002"}, {1e300, "1E300"}, {0.1 + 0.2, "0.30000000000000004"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToStrShortest(c.value), c.text) << c.text;
+    EXPECT_EQ(StrToFloat(FloatToStrShortest(c.value)), c.value) << c.text;
+  }
+  std::mt19937_64 random(77);
+  for (int k = 0; k < 2000; ++k) {
+    double value;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL) continue;
+    EXPECT_EQ(StrToFloat(FloatToStrShortest(value)), value) << bits;
+  }
+}

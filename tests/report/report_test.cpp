@@ -33,10 +33,12 @@
 #include "platform/crt.h"
 #include "report/report.h"
 #include "report/report_output.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/locked_folder.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
+#include "tests/support/shown_figure.h"
 #include "ui/analysis_window.h"
 #include "ui/pairs_tab.h"
 
@@ -346,20 +348,18 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   // The analysis window's importance table and availability, opened as a user opens it.
   Cells shown;
   QString availability;
-  QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<Tform_analysis*>(QApplication::activeModalWidget());
-    ASSERT_NE(window, nullptr);
-    if (auto* label = window->findChild<QLabel*>(QStringLiteral("text_availability")))
-      availability = label->text();
-    for (int r = 0; r < window->ImportanceTable->rowCount(); ++r) {
-      QStringList row;
-      for (int c = 0; c < window->ImportanceTable->columnCount(); ++c)
-        row << window->ImportanceTable->item(r, c)->text();
-      shown.push_back(row);
-    }
-    window->Close();
-  });
-  form.action_exact_analysis->trigger();
+  EXPECT_TRUE(WithAnalysisWindow(
+      [&] { form.action_exact_analysis->trigger(); },
+      [&](Tform_analysis& window) {
+        if (auto* label = window.findChild<QLabel*>(QStringLiteral("text_availability")))
+          availability = label->text();
+        QTableWidget* table = window.ImportanceTable;
+        for (int r = 0; r < table->rowCount(); ++r) {
+          QStringList row;
+          for (int c = 0; c < table->columnCount(); ++c) row << table->item(r, c)->text();
+          shown.push_back(row);
+        }
+      }));
   Cells importance = TableHeaded(parsed, "Элемент");
   for (QTextTable* table : Tables(parsed)) {
     const Cells cells = TableCells(table);
@@ -367,6 +367,8 @@ TEST_F(ReportTest, HtmlHoldsTheWindowsNumbersAndItsPictures) {
   }
   ASSERT_EQ(importance.size(), 25u);  // 24 items under the header
   importance.erase(importance.begin());
+  for (QStringList& row : importance)
+    for (QString& cell : row) cell = AsShown(cell);
   EXPECT_EQ(importance, shown);
   QString a_in_report;
   for (QTextTable* table : Tables(parsed)) {

@@ -19,6 +19,7 @@
 #include "model/network_tables.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/saved_network.h"
@@ -35,42 +36,25 @@ class AdvisorTabTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
 
-  static Tform_analysis* OpenWindow() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QLatin1String("form_analysis")
-               ? static_cast<Tform_analysis*>(modal)
-               : nullptr;
-  }
-
   // Ctrl+E; `inside` runs on the advisor tab, shown by a click on its tab, then Esc.
   void WithAdvisor(const std::function<void(Tform_analysis&, TAdvisorTab&)>& inside) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Tform_analysis* window = OpenWindow();
-      if (!window || !window->isVisible() || seen) return;
-      seen = true;
-      poll.stop();
-      auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("analysis_tabs"));
-      auto* tab = window->findChild<TAdvisorTab*>(QStringLiteral("advisor_tab"));
-      EXPECT_TRUE(tabs && tab);
-      if (tabs && tab) {
-        const int index = tabs->indexOf(tab);
-        EXPECT_EQ(tabs->tabText(index), "Улучшение сети");
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                          tabs->tabBar()->tabRect(index).center());
-        EXPECT_EQ(tabs->currentWidget(), tab);
-        inside(*window, *tab);
-      }
-      QTest::keyClick(window, Qt::Key_Escape);
-      if (window->isVisible()) window->close();
-    });
-    poll.start();
-    form.activateWindow();
-    QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
-    QApplication::processEvents();
-    poll.stop();
+    const bool seen = WithAnalysisWindow(
+        [&] {
+          form.activateWindow();
+          QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
+        },
+        [&](Tform_analysis& window) {
+          auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("analysis_tabs"));
+          auto* tab = window.findChild<TAdvisorTab*>(QStringLiteral("advisor_tab"));
+          EXPECT_TRUE(tabs && tab);
+          if (!tabs || !tab) return;
+          const int index = tabs->indexOf(tab);
+          EXPECT_EQ(tabs->tabText(index), "Улучшение сети");
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                            tabs->tabBar()->tabRect(index).center());
+          EXPECT_EQ(tabs->currentWidget(), tab);
+          inside(window, *tab);
+        });
     EXPECT_TRUE(seen);
   }
 
@@ -176,9 +160,10 @@ TEST_F(AdvisorTabTest, ApplyStoresAsTypingTheEntriesAndUpdateWould) {
     a = ends[1].toInt();
     const QString mttf = window.text_exact_mttf->text();
     QTest::mouseClick(tab.btnApplyAdvice, Qt::LeftButton);
-    // The tab and the window show the network as stored now.
+    // The tab and, once it has followed the store, the window show the network as
+    // stored now.
     EXPECT_EQ(tab.advisor_links->rowCount(), 35);
-    EXPECT_NE(window.text_exact_mttf->text(), mttf);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.text_exact_mttf->text() != mttf; }));
   });
   ASSERT_GE(a, 0);
   const NetworkTables applied = CurrentNetworkTables();

@@ -7,10 +7,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,14 +29,17 @@
 #include "app/mfUnit.h"
 #include "platform/convert.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
 #include "tests/support/saved_network.h"
 #include "tests/support/seeded_form.h"
+#include "tests/support/shown_figure.h"
 #include "tests/support/window_wait.h"
 #include "ui/analysis_window.h"
+#include "ui/network_store.h"
 #include "ui/pairs_tab.h"
 
 namespace {
@@ -44,37 +52,13 @@ class AnalysisWindowTest : public ::testing::Test {
   }
   void TearDown() override { DecimalSeparator = QLatin1Char('.'); }
 
-  static Tform_analysis* OpenWindow() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QLatin1String("form_analysis")
-               ? static_cast<Tform_analysis*>(modal)
-               : nullptr;
-  }
+  static Tform_analysis* OpenWindow() { return ShownAnalysisWindow(); }
 
   // Runs `open`; `inside` runs while the analysis window is up, then Esc closes it.
   // Returns whether the window opened.
   bool WithWindow(const std::function<void()>& open,
                   const std::function<void(Tform_analysis&)>& inside) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Tform_analysis* window = OpenWindow();
-      if (!window || !window->isVisible() || seen) return;
-      seen = true;
-      poll.stop();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowWaitMs));
-      inside(*window);
-      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
-      if (window->isVisible()) {
-        ADD_FAILURE() << "Esc left the window open";
-        window->close();
-      }
-    });
-    poll.start();
-    open();
-    QApplication::processEvents();
-    poll.stop();
+    const bool seen = WithAnalysisWindow(open, inside);
     EXPECT_EQ(OpenWindow(), nullptr) << "the window stayed open";
     return seen;
   }
@@ -117,9 +101,14 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
   auto check = [&](Tform_analysis& w) {
     ++opened;
     EXPECT_EQ(w.windowTitle(), "Точный расчёт надёжности");
-    EXPECT_TRUE(w.isModal() || w.windowModality() == Qt::ApplicationModal);
+    // Not modal, and not of a fixed size.
+    EXPECT_FALSE(w.isModal());
+    EXPECT_EQ(w.windowModality(), Qt::NonModal);
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(w.text_summary->text(), "Узлы 0 → 8: путей 1, элементов 7 (узлов 4, связей 3)");
-    EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / SeriesSum(), 1e-12 / SeriesSum());
+    // 6 significant digits on screen.
+    EXPECT_EQ(w.text_exact_mttf->text(), AsShown(FloatToStr(1 / SeriesSum())));
+    EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / SeriesSum(), 5e-6 / SeriesSum());
     EXPECT_EQ(w.text_mc_tc->text(), "нет расчёта для этой сети, узлов и интенсивностей");
     EXPECT_FALSE(w.text_mc_note->isVisible());
     EXPECT_EQ(w.ImportanceTable->rowCount(), 7);
@@ -130,14 +119,9 @@ TEST_F(AnalysisWindowTest, OpensFromTheMenuAndFromCtrlE) {
 }
 
 TEST_F(AnalysisWindowTest, CloseButtonClosesIt) {
-  const Answer close([&] {
-    Tform_analysis* w = OpenWindow();
-    if (!w || !w->isVisible()) return false;
-    QTest::mouseClick(w->btn_close, Qt::LeftButton);
-    return true;
-  });
-  PressCtrlE();
-  EXPECT_TRUE(close.Done());
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->btn_close, Qt::LeftButton);
   EXPECT_EQ(OpenWindow(), nullptr);
 }
 
@@ -164,7 +148,7 @@ TEST_F(AnalysisWindowTest, TakesTheFieldsAsTypedInEitherSeparator) {
               QStringLiteral("(интенсивность восстановления %1)").arg(QString::fromUtf8(c.shown))))
               << w.text_exact_mttf_repair->text().toStdString();
           const double sum = node_rates[0] + node_rates[1] + node_rates[2] + 2 * link_rate;
-          EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / sum, 1e-12 / sum);
+          EXPECT_NEAR(StrToFloat(w.text_exact_mttf->text()), 1 / sum, 5e-6 / sum);
           EXPECT_TRUE(w.text_exact_mttf->text().contains(c.separator));
         });
     EXPECT_TRUE(opened) << c.typed;
@@ -231,10 +215,11 @@ TEST_F(AnalysisWindowTest, ShowsTheRunForTheSameNetworkOnly) {
   const double tc = probe.Tc();
   auto with_run = [&](Tform_analysis& w) {
     EXPECT_EQ(w.text_summary->text(), "Узлы 0 → 8: путей 18, элементов 24 (узлов 10, связей 14)");
-    EXPECT_TRUE(w.text_mc_tc->text().startsWith(FloatToStr(tc) + " ± "));
+    EXPECT_TRUE(
+        w.text_mc_tc->text().startsWith(FloatToStrF(tc, TFloatFormat::ffGeneral, 6, 0) + " ± "));
     EXPECT_TRUE(w.text_mc_tc->text().endsWith(", опытов 6000"));
     // The run's walk over the item list settles near 5066, the exact mean is 5702.58.
-    EXPECT_TRUE(w.text_exact_mttf->text().startsWith("5702.58379186"));
+    EXPECT_EQ(w.text_exact_mttf->text(), "5702.58");
     EXPECT_TRUE(w.text_mc_note->isVisible());
     EXPECT_TRUE(w.text_mc_note->text().contains("первым элементам списка"));
     QCustomPlot* chart = w.chart_analysis;
@@ -280,29 +265,30 @@ TEST_F(AnalysisWindowTest, ShowsTheRunForTheSameNetworkOnly) {
 
 TEST_F(AnalysisWindowTest, TheImportanceTableListsEveryItemLargestLastColumnFirst) {
   UseExtended();
-  EXPECT_TRUE(WithWindow(
-      [&] { PressCtrlE(); },
-      [&](Tform_analysis& w) {
-        QTableWidget* table = w.ImportanceTable;
-        ASSERT_EQ(table->rowCount(), 24);
-        ASSERT_EQ(table->columnCount(), 4);
-        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Элемент");
-        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Интенсивность");
-        EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Значимость");
-        EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "Среднее время без отказов элемента");
-        double previous = INFINITY;
-        int nodes = 0;
-        for (int r = 0; r < 24; ++r) {
-          const double value = StrToFloat(table->item(r, 3)->text());
-          EXPECT_LE(value, previous) << r;
-          previous = value;
-          if (table->item(r, 0)->text().startsWith("узел ")) ++nodes;
-          EXPECT_GE(StrToFloat(table->item(r, 2)->text()), 0.0);
-        }
-        EXPECT_EQ(nodes, 10);
-        // Start and end node are in series with everything: the largest gain.
-        EXPECT_TRUE(table->item(0, 0)->text() == "узел 0" || table->item(0, 0)->text() == "узел 8");
-      }));
+  EXPECT_TRUE(WithWindow([&] { PressCtrlE(); },
+                         [&](Tform_analysis& w) {
+                           QTableWidget* table = w.ImportanceTable;
+                           ASSERT_EQ(table->rowCount(), 24);
+                           ASSERT_EQ(table->columnCount(), 4);
+                           EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Элемент");
+                           EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Интенсивность");
+                           EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Значимость");
+                           EXPECT_EQ(table->horizontalHeaderItem(3)->text(),
+                                     "Среднее время, если элемент не отказывает");
+                           double previous = INFINITY;
+                           int nodes = 0;
+                           for (int r = 0; r < 24; ++r) {
+                             const double value = StrToFloat(table->item(r, 3)->text());
+                             EXPECT_LE(value, previous) << r;
+                             previous = value;
+                             if (table->item(r, 0)->text().startsWith("узел ")) ++nodes;
+                             EXPECT_GE(StrToFloat(table->item(r, 2)->text()), 0.0);
+                           }
+                           EXPECT_EQ(nodes, 10);
+                           // Start and end node are in series with everything: the largest gain.
+                           EXPECT_TRUE(table->item(0, 0)->text() == "узел 0" ||
+                                       table->item(0, 0)->text() == "узел 8");
+                         }));
 }
 
 // The copied text, split into tab-separated fields.
@@ -325,14 +311,13 @@ TEST_F(AnalysisWindowTest, CopyPutsEveryFigureWithFullPrecisionOnTheClipboard) {
     const QString text = QApplication::clipboard()->text();
     const QStringList mttf = Field(text, "Точное среднее время без отказов");
     ASSERT_EQ(mttf.size(), 2);
-    EXPECT_EQ(mttf[1].size(), 18);  // 17 digits and the separator
+    EXPECT_GE(mttf[1].size(), 16);  // every digit the double needs
     EXPECT_NEAR(StrToFloat(mttf[1]), 5702.58379186827, 1e-8);
     EXPECT_TRUE(mttf[1].contains(separator));
-    EXPECT_EQ(Field(text, "Моделирование: Tc").value(1),
-              FloatToStrF(probe.Tc(), TFloatFormat::ffGeneral, 17, 0));
+    EXPECT_EQ(Field(text, "Моделирование: Tc").value(1), FloatToStrShortest(probe.Tc()));
     EXPECT_EQ(Field(text, "Опытов").value(1), "6000");
     EXPECT_EQ(Field(text, "Элемент"), QStringList({"Элемент", "Интенсивность", "Значимость",
-                                                   "Среднее время без отказов элемента"}));
+                                                   "Среднее время, если элемент не отказывает"}));
     EXPECT_EQ(Field(text, "Время t").size(), 4);
     EXPECT_EQ(text.count(QRegularExpression("^(узел|связь) ", QRegularExpression::MultilineOption)),
               24);
@@ -384,7 +369,7 @@ TEST_F(AnalysisWindowTest, SavesTablesAsCsvAndTheChartAsPngAndPdf) {
   const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
   EXPECT_TRUE(lines.contains("Путей;18"));
   EXPECT_TRUE(
-      lines.contains("Элемент;Интенсивность;Значимость;Среднее время без отказов элемента"));
+      lines.contains("Элемент;Интенсивность;Значимость;Среднее время, если элемент не отказывает"));
   EXPECT_TRUE(lines.contains("Время t;Точно;Независимые пути;Моделирование"));
   const auto curve =
       std::find(lines.begin(), lines.end(), "Время t;Точно;Независимые пути;Моделирование");
@@ -645,7 +630,7 @@ TEST_F(AnalysisWindowTest, TheAllPairsTabShowsEveryPairItsTooltipsCopyAndSave) {
         QApplication::processEvents();
         ASSERT_TRUE(tab.calculated());
         // t* by default the pair's exact mean, as the first tab shows it.
-        EXPECT_EQ(tab.edit_pairs_time->text(), w.text_exact_mttf->text());
+        EXPECT_EQ(AsShown(tab.edit_pairs_time->text()), w.text_exact_mttf->text());
         AllPairs expected;
         AnalyseAllPairs(input, StrToFloat(tab.edit_pairs_time->text()), {}, expected);
         EXPECT_EQ(tab.text_pairs_mean_r->text(), FloatToStr(expected.mean_r_at));
@@ -702,3 +687,278 @@ TEST_F(AnalysisWindowTest, TheAllPairsTabShowsEveryPairItsTooltipsCopyAndSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window filled directly with a made-up analysis and run.
+struct NoteCase {
+  const char* name;
+  double tc;
+  double half_width;
+  bool outside;
+  bool chance;  // the remark that one run in twenty falls outside
+  const char* tc_text;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AnalysisNoteTest : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(AnalysisNoteTest, SaysHowFarTcIsAndWhenChanceExplainsIt) {
+  const NoteCase& c = GetParam();
+  Tform_analysis window(nullptr);
+  NetworkAnalysis analysis;
+  analysis.start = 0;
+  analysis.end = 1;
+  analysis.item_count = 2;
+  analysis.mttf = 1000;
+  analysis.mttf_repair = 1500;
+  RunFigures run;
+  run.Tc = c.tc;
+  run.interval.mean = c.tc;
+  run.interval.half_width = c.half_width;
+  run.ntests = 400;
+  const std::vector<double> times(400, c.tc);
+  run.times = times.data();
+  run.element_choice = ElementChoice::kProportional;
+  window.ShowAnalysis(analysis, &run);
+  const QString note = window.text_mc_note->text();
+  const double percent = std::fabs(100 * (c.tc - 1000) / 1000);
+  EXPECT_TRUE(note.contains(QStringLiteral("%1 точного среднего времени без восстановления на %2 %")
+                                .arg(c.tc < 1000 ? "меньше" : "больше")
+                                .arg(FloatToStrF(percent, TFloatFormat::ffGeneral, 6, 0))))
+      << note.toStdString();
+  EXPECT_TRUE(note.contains("Среднее время сети — точное значение 1000"));
+  EXPECT_EQ(note.contains("вне интервала"), c.outside);
+  EXPECT_EQ(note.contains("один расчёт из двадцати"), c.chance);
+  EXPECT_FALSE(note.contains("первым элементам списка"));  // the proportional choice
+  EXPECT_EQ(window.text_mc_tc->text(), QString::fromUtf8(c.tc_text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AnalysisNoteTest,
+    testing::Values(NoteCase{"Inside", 1010.123456, 25.34, false, false,
+                             "1010.12 ± 25, опытов 400"},
+                    NoteCase{"JustOutside", 970, 25.5, true, true, "970 ± 26, опытов 400"},
+                    NoteCase{"FarOutside", 1200, 0.03456, true, false, "1200 ± 0.035, опытов 400"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// With restoration in the run both exact curves are drawn and named; the curves reach
+// as far as the run's.
+TEST_F(AnalysisWindowTest, WithRestorationTheChartShowsBothExactCurves) {
+  UseExtended();
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);  // restoration on
+  Type(form.edit_ntests, "2000");
+  RunCalculation();
+  double last_time = 0;
+  for (int i = 0; i < probe.ntests(); ++i) last_time = std::max(last_time, probe.trial_times()[i]);
+  EXPECT_TRUE(WithWindow(
+      [&] { PressCtrlE(); },
+      [&](Tform_analysis& w) {
+        QCustomPlot* chart = w.chart_analysis;
+        QStringList names;
+        for (int g = 0; g < chart->graphCount(); ++g) names << chart->graph(g)->name();
+        EXPECT_EQ(names.value(0), "Точно, без восстановления");
+        const int restored = static_cast<int>(names.indexOf("Точно, с восстановлением"));
+        ASSERT_GE(restored, 0) << names.join(", ").toStdString();
+        EXPECT_EQ(chart->legend->itemCount(), 4);
+        // ∫R by the trapezoid rule on the drawn points, against the window's mean.
+        auto& data = *chart->graph(restored)->data();
+        double integral = 0;
+        for (auto p = data.begin() + 1; p != data.end(); ++p)
+          integral += 0.5 * (p->key - (p - 1)->key) * (p->value + (p - 1)->value);
+        const double mean = StrToFloat(w.text_exact_mttf_repair->text().section(' ', 0, 0));
+        EXPECT_NEAR(integral, mean, 0.01 * mean);
+        // Every curve runs to where the run's does, and the axis as well.
+        EXPECT_GE((data.end() - 1)->key, last_time);
+        EXPECT_GE((chart->graph(0)->data()->end() - 1)->key, last_time);
+        EXPECT_GE(chart->xAxis->range().upper, last_time);
+        EXPECT_TRUE(w.text_mc_note->text().contains("точного среднего времени с восстановлением"));
+      }));
+}
+
+TEST_F(AnalysisWindowTest, TheTableSaysItsTimeReadsWholeSortsByNumberAndTakesOneTab) {
+  UseExtended();
+  EXPECT_TRUE(WithWindow(
+      [&] { PressCtrlE(); },
+      [&](Tform_analysis& w) {
+        QTableWidget* table = w.ImportanceTable;
+        EXPECT_EQ(w.text_importance_time->text(),
+                  "Значимость — при t = 5702.58 (точное среднее время без восстановления)");
+        // The last header whole within the table's view.
+        QHeaderView* header = table->horizontalHeader();
+        const QString last = table->horizontalHeaderItem(3)->text();
+        EXPECT_GE(header->sectionSize(3), header->fontMetrics().horizontalAdvance(last));
+        EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                  table->viewport()->width());
+        // A click on a header sorts by the number.
+        for (int column : {1, 2, 3}) {
+          const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                          header->height() / 2);
+          QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+          const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+          EXPECT_EQ(header->sortIndicatorSection(), column);
+          for (int r = 1; r < table->rowCount(); ++r) {
+            const double before = StrToFloat(table->item(r - 1, column)->text());
+            const double here = StrToFloat(table->item(r, column)->text());
+            EXPECT_TRUE(ascending ? before <= here : before >= here) << column << " row " << r;
+          }
+        }
+        // Copy gives every digit, in its shortest form.
+        QTest::mouseClick(w.btnCopy, Qt::LeftButton);
+        EXPECT_TRUE(QApplication::clipboard()->text().contains("\t2E-7\t"));
+        // The window fits the screen's free area.
+        const QRect free = w.screen()->availableGeometry();
+        EXPECT_LE(w.width(), free.width());
+        EXPECT_LE(w.height(), free.height());
+      }));
+}
+
+// One Tab into the importance table and one out of it; the arrows move inside.
+TEST(AnalysisWindowKeys, OneTabIntoTheTableAndOneOut) {
+  Tform_analysis w(nullptr);
+  NetworkAnalysis analysis;
+  analysis.item_count = 30;
+  analysis.mttf = 1000;
+  for (int k = 0; k < 30; ++k)
+    analysis.items.push_back(ItemFigures{FailureItem{kNodeItem, k % 10, 0, 1e-4}, 0.5, 2000});
+  w.ShowAnalysis(analysis, nullptr);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kWindowWaitMs));
+  QTableWidget* table = w.ImportanceTable;
+  table->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), table);
+  table->setCurrentCell(0, 0);
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(table->currentRow(), 1);
+  QTest::keyClick(table, Qt::Key_Right);
+  EXPECT_EQ(table->currentColumn(), 1);
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), table);
+  // A whole round of Tab passes through the table once.
+  int in_table = 0;
+  QStringList stops;
+  for (int k = 0; k < 40; ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    in_table += QApplication::focusWidget() == table;
+    stops << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-");
+  }
+  SCOPED_TRACE(stops.join(' ').toStdString());
+  EXPECT_GE(in_table, 1);
+  EXPECT_LE(in_table, 40 / 4);  // a round has four stops at least
+}
+
+// The window is not modal: the main window stays usable while it is shown, the window
+// follows every store of the tables and every new run, and the command raises the one
+// window and recomputes it.
+TEST_F(AnalysisWindowTest, StaysOpenBesideTheMainWindowAndFollowsTheNetworkAndTheRuns) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(w->text_summary->text(), "Узлы 0 → 8: путей 1, элементов 7 (узлов 4, связей 3)");
+  EXPECT_EQ(w->chart_analysis->graphCount(), 2);
+
+  // The topology switch of the main window, through the one store path.
+  UseExtended();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_summary->text().contains("путей 18"); }));
+  EXPECT_TRUE(w->isVisible());
+
+  // A run in the main window: the window shows it.
+  Type(form.edit_ntests, "500");
+  RunCalculation();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_tc->text().endsWith(", опытов 500"); }));
+  EXPECT_EQ(w->chart_analysis->graphCount(), 5);
+
+  // Any store (the scheme window's, an undo): the run is then another network's.
+  NetworkTables tables = CurrentNetworkTables();
+  tables.node_rates[4] = 3e-4;
+  StoreNetworkTables(tables);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return w->text_mc_tc->text() == "нет расчёта для этой сети, узлов и интенсивностей";
+  }));
+  network_undo().stack.undo();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_tc->text().endsWith(", опытов 500"); }));
+
+  // The command again: the same window, recomputed with the fields as typed now.
+  Type(form.edit_jend, "9");
+  EXPECT_EQ(OpenAnalysisWindow([&] { ChooseFromMenu(); }), w);
+  EXPECT_TRUE(w->text_summary->text().startsWith("Узлы 0 → 9"))
+      << w->text_summary->text().toStdString() << " / " << form.edit_jend->text().toStdString();
+  EXPECT_EQ(form.findChildren<Tform_analysis*>().size(), 1);
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+
+  // Closed, it does not follow; opened again it shows the network as it is.
+  const QString extended = w->text_summary->text();
+  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);  // back to the tree
+  QApplication::processEvents();
+  EXPECT_EQ(w->text_summary->text(), extended);
+  EXPECT_EQ(OpenAnalysisWindow([&] { form.action_exact_analysis->trigger(); }), w);
+  EXPECT_NE(w->text_summary->text(), extended);
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+}
+
+// A refresh after a change that makes the fields unreadable, or that the user cancels,
+// keeps the figures and says why.
+TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  Type(form.edit_jstart, "x");
+  UseExtended();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return w->text_mc_note->isVisible() && w->text_mc_note->text().startsWith("Анализ не обновлён");
+  }));
+  Type(form.edit_jstart, "0");
+
+  // The complete graph: long enough for the progress window, cancelled there.
+  NetworkTables tables = CurrentNetworkTables();
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b) tables.connectivity[a][b] = a != b;
+  bool cancelled = false;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(top); dialog && dialog->isVisible()) {
+        auto* cancel = dialog->findChild<QPushButton*>();
+        if (cancel == nullptr) continue;
+        EXPECT_EQ(cancel->text(), "Отмена");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = true;
+        watcher.stop();
+      }
+  });
+  watcher.start();
+  StoreNetworkTables(tables);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled; }, kWindowWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_mc_note->text().contains("расчёт прерван"); }));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+}
+
+// A change while a dialog is up (a tab's own calculation shows its progress so) is
+// taken in once the dialog has closed, not under it.
+TEST_F(AnalysisWindowTest, AFollowWaitsForTheDialogThatIsUp) {
+  Tform_analysis* w = OpenAnalysisWindow([&] { PressCtrlE(); });
+  ASSERT_NE(w, nullptr);
+  const QString tree = w->text_summary->text();
+  QString under_the_box;
+  QMessageBox box(QMessageBox::Information, "Velmarin", "…", QMessageBox::Ok, w);
+  Answer answer([&] {
+    if (QApplication::activeModalWidget() != &box) return false;
+    UseExtended();  // through the store, while the box is up
+    QTest::qWait(300);
+    under_the_box = w->text_summary->text();
+    box.accept();
+    return true;
+  });
+  box.exec();
+  EXPECT_EQ(under_the_box, tree);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->text_summary->text().contains("путей 18"); }));
+  EXPECT_TRUE(CloseAnalysisWindow(*w));
+}

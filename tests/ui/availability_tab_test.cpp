@@ -18,6 +18,7 @@
 #include "model/network_events.h"
 #include "model/repair_intensities.h"
 #include "platform/convert.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/saved_network.h"
@@ -296,40 +297,29 @@ TEST(AvailabilityInTheWindow, IsATabOfTheAnalysisWindow) {
   TForm1 form{nullptr};
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (seen || !modal || modal->objectName() != "form_analysis") return;
-    seen = true;
-    poll.stop();
-    auto* window = static_cast<Tform_analysis*>(modal);
-    auto* tab = window->findChild<AvailabilityTab*>("availability_tab");
-    EXPECT_NE(tab, nullptr);
-    if (tab) {
-      EXPECT_EQ(window->analysis_tabs->tabText(window->analysis_tabs->indexOf(tab)), "Готовность");
-      window->analysis_tabs->setCurrentWidget(tab);
-      EXPECT_TRUE(tab->isVisible());
-      // The base tree's path 0-1-2-8: four nodes and three links in series.
-      double a = 1;
-      for (double rate : {node_rates[0], node_rates[1], node_rates[2], node_rates[8], link_rate,
-                          link_rate, link_rate})
-        a *= 1e-3 / (rate + 1e-3);
-      const double shown = StrToFloat(tab->text_availability->text().section(',', 0, 0).mid(4));
-      EXPECT_NEAR(shown, a, 1e-14);
-      // The terminals are those of the "Терминалы" tab.
-      tab->combo_availability_scope->setCurrentIndex(AvailabilityTab::kTerminals);
-      EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 8\n"));
-      window->terminal[3]->click();
-      EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 3, 8\n"));
-    }
-    window->close();
+  Tform_analysis* window = OpenAnalysisWindow([&] {
+    form.activateWindow();
+    QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
   });
-  poll.start();
-  form.activateWindow();
-  QTest::keyClick(form.edit_ntests, Qt::Key_E, Qt::ControlModifier);
-  EXPECT_TRUE(seen);
+  ASSERT_NE(window, nullptr);
+  auto* tab = window->findChild<AvailabilityTab*>("availability_tab");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(window->analysis_tabs->tabText(window->analysis_tabs->indexOf(tab)), "Готовность");
+  window->analysis_tabs->setCurrentWidget(tab);
+  EXPECT_TRUE(tab->isVisible());
+  // The base tree's path 0-1-2-8: four nodes and three links in series.
+  double a = 1;
+  for (double rate : {node_rates[0], node_rates[1], node_rates[2], node_rates[8], link_rate,
+                      link_rate, link_rate})
+    a *= 1e-3 / (rate + 1e-3);
+  const double shown = StrToFloat(tab->text_availability->text().section(',', 0, 0).mid(4));
+  EXPECT_NEAR(shown, a, 1e-14);
+  // The terminals are those of the "Терминалы" tab.
+  tab->combo_availability_scope->setCurrentIndex(AvailabilityTab::kTerminals);
+  EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 8\n"));
+  window->terminal[3]->click();
+  EXPECT_TRUE(tab->Report('\t').contains("Терминалы\t0, 3, 8\n"));
+  EXPECT_TRUE(CloseAnalysisWindow(*window));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/mfUnit.h"
 #include "platform/crt.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/file_dialog_driver.h"
 #include "tests/support/probe.h"
@@ -44,19 +45,17 @@ class RunOptionsTest : public ::testing::Test {
   // The analysis window's seed line and note, read while it is open.
   struct Shown {
     QString seed_line;
-    bool note_visible = true;
+    QString note;
   };
   Shown Analysis() {
     Shown shown;
-    Answer read([&] {
-      auto* window = form.findChild<Tform_analysis*>(QStringLiteral("form_analysis"));
-      if (!window || !window->isVisible()) return false;
-      shown.seed_line = window->text_mc_seed->text();
-      shown.note_visible = window->text_mc_note->isVisible();
-      window->Close();
-      return true;
-    });
-    Press(Qt::Key_E);
+    EXPECT_TRUE(WithAnalysisWindow([&] { Press(Qt::Key_E); },
+                                   [&](Tform_analysis& window) {
+                                     shown.seed_line = window.text_mc_seed->text();
+                                     shown.note = window.text_mc_note->isVisible()
+                                                      ? window.text_mc_note->text()
+                                                      : QString();
+                                   }));
     return shown;
   }
 
@@ -89,7 +88,7 @@ TEST_F(RunOptionsTest, AnalysisShowsTheRunsSeedAndChoiceAndTheNoteForTheListOnly
   const Shown list = Analysis();
   EXPECT_EQ(list.seed_line,
             "Начальное число: 4242; выбор отказавшего элемента: по списку элементов (как задано)");
-  EXPECT_TRUE(list.note_visible);
+  EXPECT_TRUE(list.note.contains("первым элементам списка"));
 
   form.action_choice_proportional->trigger();
   random_source.set_state(4242);
@@ -97,7 +96,7 @@ TEST_F(RunOptionsTest, AnalysisShowsTheRunsSeedAndChoiceAndTheNoteForTheListOnly
   const Shown proportional = Analysis();
   EXPECT_EQ(proportional.seed_line,
             "Начальное число: 4242; выбор отказавшего элемента: пропорционально интенсивностям");
-  EXPECT_FALSE(proportional.note_visible);
+  EXPECT_FALSE(proportional.note.contains("первым элементам списка"));
 }
 
 TEST_F(RunOptionsTest, NetworkFileKeepsTheSetSeedAndTheChoice) {

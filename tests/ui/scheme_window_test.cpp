@@ -35,6 +35,7 @@
 #include "platform/crt.h"
 #include "platform/events.h"
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/analysis_window.h"
 #include "tests/support/answer.h"
 #include "tests/support/error_box_capture.h"
 #include "tests/support/file_dialog_driver.h"
@@ -184,23 +185,22 @@ class SchemeWindowTest : public ::testing::Test {
   // shows it (NaN for a node not listed), then Esc closes the window.
   std::vector<double> ExactAnalysis() {
     std::vector<double> importance(kNodeCount, NAN);
-    Answer answer([&] {
-      auto* window = qobject_cast<Tform_analysis*>(QApplication::activeModalWidget());
-      if (!window || !window->isVisible()) return false;
-      const QTableWidget* table = window->ImportanceTable;
-      for (int r = 0; r < table->rowCount(); ++r) {
-        const QString name = table->item(r, 0)->text();
-        if (name.startsWith("узел "))
-          importance[static_cast<std::size_t>(StrToInt(name.mid(5)))] =
-              StrToFloat(table->item(r, 2)->text());
-      }
-      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
-      return true;
-    });
-    QApplication::setActiveWindow(&form);
-    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_TRUE(answer.Done());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the analysis window stayed open";
+    const bool seen = WithAnalysisWindow(
+        [&] {
+          QApplication::setActiveWindow(&form);
+          QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+        },
+        [&](Tform_analysis& window) {
+          const QTableWidget* table = window.ImportanceTable;
+          for (int r = 0; r < table->rowCount(); ++r) {
+            const QString name = table->item(r, 0)->text();
+            if (name.startsWith("узел "))
+              importance[static_cast<std::size_t>(StrToInt(name.mid(5)))] =
+                  StrToFloat(table->item(r, 2)->text());
+          }
+        });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ShownAnalysisWindow(), nullptr) << "the analysis window stayed open";
     return importance;
   }
   // Whether any node is tinted, checked against the legend line.
@@ -785,7 +785,8 @@ TEST_F(SchemeWindowTest, TintsTheNodesByTheirImportanceFromTheExactAnalysis) {
     SCOPED_TRACE(n);
     const TSchemeView::Item* node = Find(scheme, QStringLiteral("узел %1").arg(n));
     ASSERT_FALSE(std::isnan(table[static_cast<std::size_t>(n)]));
-    EXPECT_NEAR(node->importance, table[static_cast<std::size_t>(n)], 1e-12);
+    // The window shows 6 significant digits.
+    EXPECT_NEAR(node->importance, table[static_cast<std::size_t>(n)], 5e-6 * node->importance);
     const QString said = "значимость по точному расчёту " + FloatToStr(node->importance);
     EXPECT_TRUE(node->item->toolTip().contains(said)) << node->item->toolTip().toStdString();
     EXPECT_TRUE(view->child(n)->text(QAccessible::Description).contains(said));
