@@ -125,22 +125,19 @@ void ComputeAvailability(const ReachDiagram& d, const double* mu, AvailabilityFi
   // ω = Σ λ_i·A_i·(R(i up) − R(i down)), the difference taken between the two
   // probabilities (connects or fails) that are the smaller, so that it keeps its digits.
   std::vector<double> if_up(static_cast<size_t>(n) + 1), if_down(static_cast<size_t>(n) + 1);
+  std::vector<double> fail_if_up(static_cast<size_t>(n) + 1),
+      fail_if_down(static_cast<size_t>(n) + 1);
   d.Conditioned(up.data(), down.data(), if_up.data(), if_down.data());
+  d.ConditionedFailure(up.data(), down.data(), fail_if_up.data(), fail_if_down.data());
   std::vector<double> all_up(static_cast<size_t>(n) + 1, 1.0),
       none(static_cast<size_t>(n) + 1, 0.0);
   out.frequency = 0;
   for (int e = 0; e < n; ++e) {
-    up[e] = 1;
-    down[e] = 0;
-    const double fail_if_up = std::clamp(d.Failure(up.data(), down.data()), 0.0, 1.0);
-    up[e] = 0;
-    down[e] = 1;
-    const double fail_if_down = std::clamp(d.Failure(up.data(), down.data()), 0.0, 1.0);
-    up[e] = out.up[e];
-    down[e] = out.down[e];
-    out.gain[e] = std::max(0.0, out.unavailability - fail_if_up);
+    const double failed_up = std::clamp(fail_if_up[e], 0.0, 1.0);
+    const double failed_down = std::clamp(fail_if_down[e], 0.0, 1.0);
+    out.gain[e] = std::max(0.0, out.unavailability - failed_up);
     const double birnbaum =
-        if_up[e] < fail_if_down ? if_up[e] - if_down[e] : fail_if_down - fail_if_up;
+        if_up[e] < failed_down ? if_up[e] - if_down[e] : failed_down - failed_up;
     out.frequency += lambda[e] * out.up[e] * std::max(0.0, birnbaum);
     if (lambda[e] > 0 && mu[e] <= 0) {
       // Never repaired: does its failure alone cut the connection for good?

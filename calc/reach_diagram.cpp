@@ -512,7 +512,18 @@ double ReachDiagram::Failure(const double* up, const double* down) const {
 
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
                                  double* if_down) const {
-  const double r = Probability(up, down);
+  return Condition(up, down, 1, if_up, if_down);
+}
+
+double ReachDiagram::ConditionedFailure(const double* up, const double* down, double* if_up,
+                                        double* if_down) const {
+  return Condition(up, down, 0, if_up, if_down);
+}
+
+// `outcome` is the terminal whose probability is conditioned: 1 connects, 0 fails.
+double ReachDiagram::Condition(const double* up, const double* down, int outcome, double* if_up,
+                               double* if_down) const {
+  const double r = Weigh(up, down, outcome == 0 ? 1 : 0, outcome);
   const int levels = static_cast<int>(level_element_.size());
   for (int e = 0; e < element_count(); ++e) if_up[e] = if_down[e] = r;
   if (root_ < 2) return r;
@@ -524,8 +535,8 @@ double ReachDiagram::Conditioned(const double* up, const double* down, double* i
     const int e = level_element_[k];
     const double u = up[e];
     const double d = down[e];
-    double with_up = f[1];  // reached "connects" above this level
-    double with_down = f[1];
+    double with_up = f[outcome];  // reached the outcome above this level
+    double with_down = f[outcome];
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
       with_up += f[n] * b[high_[n]];
       with_down += f[n] * b[low_[n]];

@@ -14,6 +14,7 @@
 //   d.Conditioned(up, down, if_up, if_down)
 //                           one pass: the probability and, for every element i, the
 //                           probability with i forced up (if_up[i]) and forced down
+//   d.ConditionedFailure(up, down, if_up, if_down)   the same for Failure
 //   d.ProbabilityBatch(up, down, out)   kBatch sets of probabilities at once
 //   d.WeightBatch(up, down, out)        the same for weights that need not add up to 1
 //   d.Moments(up, down, rate, out)      E[Λᵏ; connects], Λ the summed rate of the up elements
@@ -65,6 +66,9 @@ class ReachDiagram {
 
   double Probability(const double* up, const double* down) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
+  // The same for the probability that it does not connect, by its own terms.
+  double ConditionedFailure(const double* up, const double* down, double* if_up,
+                            double* if_down) const;
   // The probability that it does not connect, summed over its own terms so that a
   // small one keeps its digits (not 1 - Probability).
   double Failure(const double* up, const double* down) const;
@@ -97,6 +101,8 @@ class ReachDiagram {
 
  private:
   double Weigh(const double* up, const double* down, double fails, double connects) const;
+  double Condition(const double* up, const double* down, int outcome, double* if_up,
+                   double* if_down) const;
   template <bool kFree>
   void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
   bool Build(int start, NodeSet need, int end, const KeepGoing& keep_going, std::size_t budget = 0);

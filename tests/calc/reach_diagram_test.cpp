@@ -174,6 +174,16 @@ TEST_P(ReachDiagramBruteForce, ProbabilityAndEveryElementForcedMatchAllStates) {
     EXPECT_NEAR(if_up[e], BruteForce(net, up, c.start, need, e, true), 1e-13);
     EXPECT_NEAR(if_down[e], BruteForce(net, up, c.start, need, e, false), 1e-13);
   }
+  // The failure side, conditioned the same way.
+  std::vector<double> fail_if_up(k);
+  std::vector<double> fail_if_down(k);
+  EXPECT_NEAR(d.ConditionedFailure(up.data(), down.data(), fail_if_up.data(), fail_if_down.data()),
+              1 - expected, 1e-13);
+  for (int e = 0; e < k; ++e) {
+    SCOPED_TRACE(ElementName(d.elements()[e]).toStdString());
+    EXPECT_NEAR(fail_if_up[e], 1 - BruteForce(net, up, c.start, need, e, true), 1e-13);
+    EXPECT_NEAR(fail_if_down[e], 1 - BruteForce(net, up, c.start, need, e, false), 1e-13);
+  }
   // The batch gives each of its sets what one evaluation gives.
   double ups[kMaxElements][ReachDiagram::kBatch];
   double downs[kMaxElements][ReachDiagram::kBatch];
