@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "calc/exact_network.h"
 #include "calc/independent_paths.h"
@@ -30,12 +31,14 @@ void RefuseNegativeRates(const ReachDiagram& d, const AnalysisInput& input,
 void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, NetworkAnalysis& out) {
   NetworkPaths network;  // the run's view: its path table and its limits
   FindNetworkPaths(input.matrix, input.start, input.end, input.rates, input.link_rate, network);
-  ReachDiagram diagram;
-  diagram.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+  auto built = std::make_shared<ReachDiagram>();
+  built->BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+  const ReachDiagram& diagram = *built;
   RefuseNegativeRates(diagram, input, network);
   const ExactNetwork exact(diagram, keep_going);
 
   out = NetworkAnalysis();
+  out.diagram = built;
   out.start = input.start;
   out.end = input.end;
   out.run_refuses = network.too_many_paths || network.too_many_items;

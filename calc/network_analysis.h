@@ -3,10 +3,12 @@
 // importance and the curves.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "calc/network_paths.h"
 #include "calc/progress.h"
+#include "calc/reach_diagram.h"
 
 struct AnalysisInput {
   ConnMatrix matrix = {};
@@ -43,6 +45,8 @@ struct NetworkAnalysis {
   std::vector<double> t;
   std::vector<double> exact;
   std::vector<double> independent;  // NaN where a run refuses the network
+  // The pair's diagram the figures come from: further figures of the same network use it.
+  std::shared_ptr<const ReachDiagram> diagram;
 };
 
 // Raises the run's error for a negative intensity of an element, or of a one-way link

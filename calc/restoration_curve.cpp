@@ -229,11 +229,16 @@ double RestorationCurve::End(double level) {
 }
 
 void ComputeAnalysisCurves(const AnalysisInput& input, bool restoration, double end_at_least,
-                           const KeepGoing& keep_going, AnalysisCurves& out) {
+                           const KeepGoing& keep_going, AnalysisCurves& out,
+                           const ReachDiagram* pair) {
   out = AnalysisCurves();
   out.restoration = restoration;
-  ReachDiagram diagram;
-  diagram.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+  ReachDiagram built;
+  if (!pair) {
+    built.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+    pair = &built;
+  }
+  const ReachDiagram& diagram = *pair;
   const ExactNetwork exact(diagram, keep_going);
   NetworkPaths network;
   FindNetworkPaths(input.matrix, input.start, input.end, input.rates, input.link_rate, network);

@@ -81,5 +81,7 @@ struct AnalysisCurves {
   bool restored_too_large = false;
 };
 
+// `pair`: the pair's diagram when it is built already (AnalyseNetwork's); built here otherwise.
 void ComputeAnalysisCurves(const AnalysisInput& input, bool restoration, double end_at_least,
-                           const KeepGoing& keep_going, AnalysisCurves& out);
+                           const KeepGoing& keep_going, AnalysisCurves& out,
+                           const ReachDiagram* pair = nullptr);

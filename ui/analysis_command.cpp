@@ -82,7 +82,7 @@ void TForm1::FillAnalysisWindow(Tform_analysis& window) {
     if (same) times.assign(trial_times, trial_times + last_run.ntests);
     std::sort(times.begin(), times.end());
     ComputeAnalysisCurves(input, same && last_run.exp_repair, RunCurveEnd(times),
-                          progress.keep_going(), curves);
+                          progress.keep_going(), curves, analysis.diagram.get());
   }
   last_analysis.Take(input, analysis);
   emit analysisTaken();
@@ -114,7 +114,8 @@ void TForm1::FillAnalysisWindow(Tform_analysis& window) {
     add();
     tabs->tabBar()->moveTab(tabs->count() - 1, at);
   };
-  replace(window.findChild<AvailabilityTab*>(), [&] { AddAvailabilityTab(window, input); });
+  replace(window.findChild<AvailabilityTab*>(),
+          [&] { AddAvailabilityTab(window, input, analysis.diagram); });
   // The advisor at t* = the mean time to failure.
   const QVariant nodes = QList<QVariant>{input.start, input.end};
   auto* advisor = window.findChild<TAdvisorTab*>();

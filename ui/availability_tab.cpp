@@ -128,12 +128,21 @@ class EFileWrite : public Exception {
 
 }  // namespace
 
-AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent)
-    : QWidget(parent), input_(input), start_(input.start), end_(input.end) {
+AvailabilityTab::AvailabilityTab(const AnalysisInput& input, QWidget* parent,
+                                 std::shared_ptr<const ReachDiagram> pair)
+    : QWidget(parent),
+      input_(input),
+      start_(input.start),
+      end_(input.end),
+      pair_diagram_(std::move(pair)) {
   setObjectName(QStringLiteral("availability_tab"));
   setAccessibleName(QStringLiteral("Готовность"));
   terminals_ = static_cast<NodeSet>((1u << start_) | (1u << end_));
-  pair_diagram_.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate);
+  if (!pair_diagram_) {
+    auto built = std::make_shared<ReachDiagram>();
+    built->BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate);
+    pair_diagram_ = std::move(built);
+  }
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -265,7 +274,7 @@ void AvailabilityTab::SelectDiagram() {
     pairs_built_ = true;
   }
   if (scope_ == kAllPairs) ComputePairsAvailability(pair_diagrams_, repair_intensities, pairs_);
-  diagram_ = scope_ == kPair        ? &pair_diagram_
+  diagram_ = scope_ == kPair        ? pair_diagram_.get()
              : scope_ == kTerminals ? &terminals_diagram_
                                     : &pair_diagrams_.Of(pairs_.weakest_start, pairs_.weakest_end);
 }
@@ -639,8 +648,9 @@ void AvailabilityTab::btnSaveAvailabilityClick(TObject*) {
   if (!written) throw EFileWrite(path);
 }
 
-void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input) {
-  auto* tab = new AvailabilityTab(input, window.analysis_tabs);
+void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input,
+                        std::shared_ptr<const ReachDiagram> pair) {
+  auto* tab = new AvailabilityTab(input, window.analysis_tabs, std::move(pair));
   window.analysis_tabs->addTab(tab, QStringLiteral("Готовность"));
   auto follow = [&window, tab] {
     HandleEvent([&] {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "calc/availability.h"
@@ -28,7 +29,10 @@ class AvailabilityTab : public QWidget {
   // The items of combo_availability_scope.
   enum Scope { kPair, kTerminals, kAllPairs };
 
-  AvailabilityTab(const AnalysisInput& input, QWidget* parent);
+  // `pair`: the pair's diagram when the analysis has built it for this input; built here
+  // otherwise.
+  AvailabilityTab(const AnalysisInput& input, QWidget* parent,
+                  std::shared_ptr<const ReachDiagram> pair = nullptr);
   // No handler runs while the controls go (a field that loses the focus then).
   ~AvailabilityTab() override;
 
@@ -79,7 +83,7 @@ class AvailabilityTab : public QWidget {
   int end_ = 0;
   Scope scope_ = kPair;
   NodeSet terminals_ = 0;
-  ReachDiagram pair_diagram_;
+  std::shared_ptr<const ReachDiagram> pair_diagram_;
   ReachDiagram terminals_diagram_;
   NodeSet terminals_built_ = 0;  // the set terminals_diagram_ is of; 0: none yet
   PairDiagrams pair_diagrams_;
@@ -101,7 +105,8 @@ class AvailabilityTab : public QWidget {
 
 // Adds the tab to the window's tabs, on the network and the pair of `input`; its
 // terminals follow the window's "Терминалы" tab.
-void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input);
+void AddAvailabilityTab(Tform_analysis& window, const AnalysisInput& input,
+                        std::shared_ptr<const ReachDiagram> pair = nullptr);
 
 // "Интенсивность восстановления…" of the scheme's menu: node `node`, or the link
 // node-node2 when node2 ≥ 0; stored as an undo step.
