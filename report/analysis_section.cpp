@@ -15,6 +15,8 @@
 namespace {
 
 const QSize kChartSize(620, 290);
+// Lower with restoration, whose run adds a row and a curve: the report stays on four pages.
+const QSize kRestoredChartSize(620, 250);
 constexpr double kDefaultTime = 1000;
 
 QString Number(double value) {
@@ -62,14 +64,13 @@ void Chart(const AnalysisInput& network, const ReportRun* run, const KeepGoing& 
   ComputeAnalysisCurves(network, run && run->restoration, RunCurveEnd(times), keep_going, curves);
   QCustomPlot chart;
   FillAnalysisChart(chart, curves, times);
-  report.Subheading(curves.restoration
-                        ? QStringLiteral("Вероятность безотказной работы: точно без восстановления "
-                                         "и с восстановлением, по независимым путям и по "
-                                         "моделированию")
-                        : QStringLiteral("Вероятность безотказной работы: точно, по независимым "
-                                         "путям и по моделированию"));
-  report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(kChartSize),
-                 ChartSvg(chart, kChartSize, QSizeF(kChartSize)));
+  // One line with restoration too: the legend names the two exact curves.
+  report.Subheading(
+      QStringLiteral("Вероятность безотказной работы: точно, по независимым путям "
+                     "и по моделированию"));
+  const QSize size = curves.restoration ? kRestoredChartSize : kChartSize;
+  report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(size),
+                 ChartSvg(chart, size, QSizeF(size)));
   if (curves.restored_too_large)
     report.Paragraph(QStringLiteral("Точная кривая с восстановлением не построена: у сети больше "
                                     "%1 наборов отказавших элементов, при которых она работает.")

@@ -749,7 +749,6 @@ TEST_F(ReportTest, WithRestorationTheChartShowsBothExactCurves) {
   ASSERT_TRUE(form.ReportState().run->restoration);
   const std::unique_ptr<ReportDocument> report = BuildReport(State());
   EXPECT_GT(RestoredCurvePixels(*report), 200);
-  EXPECT_TRUE(PlainText(*report).contains("точно без восстановления и с восстановлением"));
   const QString pdf = Path("with.pdf");
   SaveReport(*report, pdf);
   const QRegularExpressionMatch pages =
@@ -757,6 +756,9 @@ TEST_F(ReportTest, WithRestorationTheChartShowsBothExactCurves) {
   ASSERT_TRUE(pages.hasMatch()) << "pdfinfo (poppler-utils) missing or failed";
   EXPECT_GE(pages.captured(1).toInt(), 2);
   EXPECT_LE(pages.captured(1).toInt(), 4);
+  // Nothing left off the pages: the last heading is printed.
+  const QString text = Output("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
+  EXPECT_TRUE(text.contains("4.Ометодах")) << text.right(300).toStdString();
 
   int asked = 0;
   input = State();
