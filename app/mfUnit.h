@@ -47,7 +47,8 @@ class TForm1 : public TForm, public Ui::TForm1, public Calculation {
   void action_save_reportClick(TObject* Sender);
 
   // What a report shows now: the tables, the start and end node and the restoration
-  // intensity as typed (a field that does not convert raises its error), the last run.
+  // intensity as typed (a field that does not convert raises its error), the last run,
+  // the terminals ticked in the analysis window when there is one.
   ReportInput ReportState();
   void action_seedClick(TObject* Sender);
   void action_choice_listClick(TObject* Sender);

@@ -1,7 +1,8 @@
 // The report of the extended network 0 -> 8 after a run of 6000 trials, built from the
 // main window's state (the exact analysis, all pairs, the terminals, the availability
-// and the five best links to add included) and written as a PDF; as HTML; and the
-// document alone.
+// and the five best links to add included) and written as a PDF, after a run without
+// restoration (0) and with it (1, the exact curve with restoration drawn too); as HTML;
+// and the document alone.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -16,6 +17,14 @@ namespace {
 
 TForm1* form = nullptr;
 
+// The last run made with restoration on or off, from a fixed random state.
+void RunWithRestoration(bool restoration) {
+  if (form->CheckBox1->isChecked() == restoration) return;
+  form->CheckBox1->setChecked(restoration);
+  random_source.seed(2025);
+  form->btnModelingClick(nullptr);
+}
+
 void WriteReport(benchmark::State& state, const QString& name) {
   QTemporaryDir dir;
   const QString path = dir.filePath(name);
@@ -23,9 +32,11 @@ void WriteReport(benchmark::State& state, const QString& name) {
 }
 
 void BM_ReportPdf(benchmark::State& state) {
+  RunWithRestoration(state.range(0) != 0);
   WriteReport(state, QStringLiteral("report.pdf"));
+  RunWithRestoration(false);
 }
-BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPdf)->ArgName("restoration")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReportHtml(benchmark::State& state) {
   WriteReport(state, QStringLiteral("report.html"));

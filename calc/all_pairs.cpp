@@ -9,18 +9,18 @@ namespace {
 
 constexpr std::size_t kReachBudget = std::size_t(1) << 18;  // nodes before the reduction
 
+bool Weaker(const PairFigures& a, const PairFigures& b) {
+  return a.r_at < b.r_at || (a.r_at == b.r_at && a.mttf < b.mttf);
+}
+
+}  // namespace
+
 bool Symmetric(const ConnMatrix& m) {
   for (int r = 0; r < kNodeCount; ++r)
     for (int c = 0; c < r; ++c)
       if ((m[r][c] == 1) != (m[c][r] == 1)) return false;
   return true;
 }
-
-bool Weaker(const PairFigures& a, const PairFigures& b) {
-  return a.r_at < b.r_at || (a.r_at == b.r_at && a.mttf < b.mttf);
-}
-
-}  // namespace
 
 void AnalyseAllPairs(const AnalysisInput& input, double at, const KeepGoing& keep_going,
                      AllPairs& out) {

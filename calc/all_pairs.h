@@ -20,6 +20,9 @@ struct AllPairs {
   int weakest_end = 1;
 };
 
+// Every entry equal to 1 has its mirror: a pair and its reverse are joined alike.
+bool Symmetric(const ConnMatrix& m);
+
 // Raises ENegativeRate for the first pair's first element of negative intensity,
 // EOverflow when the intensities put a time scale beyond the doubles,
 // ECalculationCancelled.

@@ -1,17 +1,7 @@
 #include "calc/availability_pairs.h"
 
+#include "calc/all_pairs.h"
 #include "calc/availability.h"
-
-namespace {
-
-bool Mirrored(const ConnMatrix& m) {
-  for (int r = 0; r < kNodeCount; ++r)
-    for (int c = 0; c < r; ++c)
-      if ((m[r][c] == 1) != (m[c][r] == 1)) return false;
-  return true;
-}
-
-}  // namespace
 
 double RepairOfElement(const RepairIntensities& repair, const FailureItem& element) {
   return element.kind == kNodeItem ? repair.Node(element.node)
@@ -26,7 +16,7 @@ void ElementRepairs(const ReachDiagram& d, const RepairIntensities& repair,
 
 void PairDiagrams::Build(const ConnMatrix& matrix, const double (&rates)[kNodeCount],
                          double link_intensity, const KeepGoing& keep_going) {
-  const bool mirrored = Mirrored(matrix);
+  const bool mirrored = Symmetric(matrix);
   diagrams_.clear();
   for (int s = 0; s < kNodeCount; ++s)
     for (int e = 0; e < kNodeCount; ++e) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/restoration_curve.h"
 #include "calc/run_record.h"
 #include "platform/convert.h"
 #include "report/report.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const QSize kChartSize(620, 290);
+// Lower with restoration, whose run adds a row and a curve: the report stays on four pages.
+const QSize kRestoredChartSize(620, 250);
 constexpr double kDefaultTime = 1000;
 
 QString Number(double value) {
@@ -50,17 +53,28 @@ void Figures(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& rep
   report.Table({QStringLiteral("Величина"), QStringLiteral("Значение")}, rows, {false, true});
 }
 
-void Chart(const NetworkAnalysis& a, const ReportRun* run, ReportDocument& report) {
+// The window's chart: its curves up to the run's end, with the exact curve under the
+// restoration rule beside the one without when the run had restoration on.
+void Chart(const AnalysisInput& network, const ReportRun* run, const KeepGoing& keep_going,
+           ReportDocument& report) {
   std::vector<double> times;
   if (run) times = run->times;
   std::sort(times.begin(), times.end());
+  AnalysisCurves curves;
+  ComputeAnalysisCurves(network, run && run->restoration, RunCurveEnd(times), keep_going, curves);
   QCustomPlot chart;
-  FillAnalysisChart(chart, a, times);
+  FillAnalysisChart(chart, curves, times);
+  // One line with restoration too: the legend names the two exact curves.
   report.Subheading(
       QStringLiteral("Вероятность безотказной работы: точно, по независимым путям "
                      "и по моделированию"));
-  report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(kChartSize),
-                 ChartSvg(chart, kChartSize, QSizeF(kChartSize)));
+  const QSize size = curves.restoration ? kRestoredChartSize : kChartSize;
+  report.Picture(QStringLiteral("analysis_chart.png"), QSizeF(size),
+                 ChartSvg(chart, size, QSizeF(size)));
+  if (curves.restored_too_large)
+    report.Paragraph(QStringLiteral("Точная кривая с восстановлением не построена: у сети больше "
+                                    "%1 наборов отказавших элементов, при которых она работает.")
+                         .arg(RestorationCurve::kMaxSets));
 }
 
 void Importance(const NetworkAnalysis& a, ReportDocument& report) {
@@ -90,7 +104,7 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   }
   const ReportRun* run = input.run && input.run->matches_analysis ? &*input.run : nullptr;
   Figures(analysis, run, report);
-  Chart(analysis, run, report);
+  Chart(input.network, run, input.keep_going, report);
   Importance(analysis, report);
   // The tabs' t*: the mean time to failure when there is one.
   const double t_star =

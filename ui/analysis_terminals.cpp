@@ -89,6 +89,13 @@ void Tform_analysis::SetTerminals(NodeSet terminals) {
   FillTerminals();
 }
 
+NodeSet Tform_analysis::Terminals() const {
+  NodeSet chosen = 0;
+  for (int n = 0; n < kNodeCount; ++n)
+    if (terminal[n]->isChecked()) chosen |= static_cast<NodeSet>(1u << n);
+  return chosen;
+}
+
 void Tform_analysis::TerminalsChange(TObject*) {
   if (!filling_) FillTerminals();
 }
@@ -106,9 +113,7 @@ void Tform_analysis::FillTerminals() {
   text_terminal_mttf->clear();
   chart_terminals->clearGraphs();
   chart_terminals->replot();
-  NodeSet chosen = 0;
-  for (int n = 0; n < kNodeCount; ++n)
-    if (terminal[n]->isChecked()) chosen |= static_cast<NodeSet>(1u << n);
+  const NodeSet chosen = Terminals();
   const double at = StrToFloat(edit_terminal_time->text());
   AnalysisInput input = input_;
   input.start = analysis_.start;

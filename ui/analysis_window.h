@@ -45,6 +45,8 @@ class Tform_analysis : public TForm {
   void ShowNotUpdated(const QString& why);
   // The network the terminals tab calculates on: its start and end are the analysis's.
   void SetInput(const AnalysisInput& input);
+  // The terminals ticked on the "Терминалы" tab.
+  NodeSet Terminals() const;
 
   void btnCopyClick(TObject* Sender);
   void btnSaveClick(TObject* Sender);

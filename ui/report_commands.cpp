@@ -13,6 +13,7 @@
 #include "report/report.h"
 #include "report/report_output.h"
 #include "ui/analysis_progress.h"
+#include "ui/analysis_window.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ ReportInput TForm1::ReportState() {
   std::copy(std::begin(node_rates), std::end(node_rates), std::begin(n.rates));
   n.link_rate = link_rate;
   input.repair = repair_intensities;
+  // The terminals as the analysis window has them ticked, once it has been opened.
+  if (const auto* window = findChild<Tform_analysis*>(QStringLiteral("form_analysis")))
+    input.terminals = window->Terminals();
   if (const double* tint = last_analysis.For(connectivity, node_rates, link_rate, n.start, n.end)) {
     input.tinted = true;
     std::copy(tint, tint + kNodeCount, std::begin(input.tint));

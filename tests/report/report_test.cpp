@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -675,6 +676,95 @@ TEST_F(ReportTest, TerminalsAreThePairForTwoNodesAndTheClosedFormOnTheTree) {
   for (double node : node_rates) rate += node;
   EXPECT_TRUE(near(mttf, 1 / rate)) << mttf << " " << 1 / rate;
   EXPECT_TRUE(near(r, std::exp(-rate * at))) << r << " " << std::exp(-rate * at);
+}
+
+// With the analysis window open, the terminals are the ones ticked on its tab, clicked
+// as a user clicks them, and stay so after it closes; before it was opened, all nodes.
+TEST_F(ReportTest, TerminalsAreTheOnesTickedInTheAnalysisWindow) {
+  const auto terminals_heading = [&] {
+    QTextDocument parsed;
+    parsed.setHtml(BuildReport(State())->Html());
+    const QStringList lines = parsed.toPlainText().split('\n').filter("Терминалы: ");
+    return lines.value(0);
+  };
+  EXPECT_EQ(terminals_heading(), "Терминалы: все узлы 0–9");
+  QString shown_r;
+  EXPECT_TRUE(WithAnalysisWindow(
+      [&] { form.action_exact_analysis->trigger(); },
+      [&](Tform_analysis& window) {
+        for (int tab = 0; tab < window.analysis_tabs->count(); ++tab)
+          if (window.analysis_tabs->tabText(tab) == "Терминалы")
+            window.analysis_tabs->setCurrentIndex(tab);
+        auto* box = window.findChild<QCheckBox*>(QStringLiteral("terminal_3"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }));
+        EXPECT_EQ(terminals_heading(), "Терминалы: 0, 8");  // the tab's own start
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->isChecked());
+        shown_r = window.text_terminal_r->Text();
+        QTextDocument parsed;
+        parsed.setHtml(BuildReport(State())->Html());
+        EXPECT_TRUE(parsed.toPlainText().contains("Терминалы: 0, 3, 8"));
+        const Cells cells = TableWithRow(parsed, "Среднее время до отсечения первого терминала");
+        EXPECT_EQ(Value(cells, "Вероятность, что все терминалы достижимы из узла 0 в момент t*"),
+                  shown_r);
+      }));
+  EXPECT_FALSE(shown_r.isEmpty());
+  EXPECT_EQ(terminals_heading(), "Терминалы: 0, 3, 8");
+}
+
+// The pixels of the report's analysis chart, as its HTML has it, in the colour of the
+// exact curve with restoration; -1 without the chart.
+int RestoredCurvePixels(ReportDocument& report) {
+  const int at = static_cast<int>(report.PictureNames().indexOf("analysis_chart.png"));
+  const QRegularExpression source("src=\"data:image/png;base64,([^\"]*)\"");
+  auto it = source.globalMatch(report.Html());
+  for (int i = 0; i < at && it.hasNext(); ++i) it.next();
+  if (at < 0 || !it.hasNext()) return -1;
+  const QImage chart =
+      QImage::fromData(QByteArray::fromBase64(it.next().captured(1).toLatin1()), "PNG");
+  int pixels = 0;
+  for (int y = 0; y < chart.height(); ++y)
+    for (int x = 0; x < chart.width(); ++x) {
+      const QColor c = chart.pixelColor(x, y);
+      if (c.red() > 110 && c.red() < 190 && c.green() < 60 && c.blue() > 130) ++pixels;
+    }
+  return pixels;
+}
+
+// With restoration in the run the chart is the window's: the exact curve with restoration
+// drawn beside the one without; the report still fits four pages, and the restored curve
+// asks whether to go on.
+TEST_F(ReportTest, WithRestorationTheChartShowsBothExactCurves) {
+  const int without = RestoredCurvePixels(*BuildReport(State()));
+  ASSERT_GE(without, 0) << "no analysis chart in the HTML";
+  EXPECT_EQ(without, 0);
+  int asked_without = 0;
+  ReportInput input = State();
+  input.keep_going = [&] { return ++asked_without > 0; };
+  BuildReport(input);
+
+  QTest::mouseClick(form.CheckBox1, Qt::LeftButton);  // restoration on
+  RunCalculation();
+  ASSERT_TRUE(form.ReportState().run->restoration);
+  const std::unique_ptr<ReportDocument> report = BuildReport(State());
+  EXPECT_GT(RestoredCurvePixels(*report), 200);
+  const QString pdf = Path("with.pdf");
+  SaveReport(*report, pdf);
+  const QRegularExpressionMatch pages =
+      QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {pdf}));
+  ASSERT_TRUE(pages.hasMatch()) << "pdfinfo (poppler-utils) missing or failed";
+  EXPECT_GE(pages.captured(1).toInt(), 2);
+  EXPECT_LE(pages.captured(1).toInt(), 4);
+  // Nothing left off the pages: the last heading is printed.
+  const QString text = Output("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
+  EXPECT_TRUE(text.contains("4.Ометодах")) << text.right(300).toStdString();
+
+  int asked = 0;
+  input = State();
+  input.keep_going = [&] { return ++asked > 0; };
+  BuildReport(input);
+  EXPECT_GT(asked, asked_without);  // the restored curve asks as it goes
 }
 
 // An element of another pair that refuses the figures, and a node the start cannot reach:
