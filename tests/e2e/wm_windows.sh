@@ -27,20 +27,20 @@ analysis=$(await_window "$title") || exit 1
 for _ in $(seq 50); do [ "$(active)" = "$analysis" ] && break; sleep 0.1; done
 sleep 1
 shot analysis_opened
-pixels "$analysis" "$out/analysis_before.rgb"
-pixels "$win" "$out/main_before.rgb"
+pixels "$analysis" "$out/analysis_before.rgb"  # on top and active, as it is compared below
 
 # Not modal: the window manager gives the main window the focus, and F9 runs there.
 focus "$win"
 [ "$(active)" = "$win" ] || fail "the main window could not be activated over the analysis"
+pixels "$win" "$out/main_before.rgb"
 xdotool key --clearmodifiers F9
 changes_from "$win" "$out/main_before.rgb" || fail "F9 in the main window showed no run"
 [ "$(visible_windows "$title")" -eq 1 ] || fail "the run closed the analysis window"
-changes_from "$analysis" "$out/analysis_before.rgb" || fail "the analysis window did not follow the run"
 sleep 0.5
 shot after_run
 focus "$analysis"
-sleep 0.3
+[ "$(active)" = "$analysis" ] || fail "the analysis window could not be activated again"
+changes_from "$analysis" "$out/analysis_before.rgb" || fail "the analysis window did not follow the run"
 shot analysis_raised
 xdotool key --clearmodifiers Escape
 closed_soon "$title" || fail "Esc left the analysis open"
