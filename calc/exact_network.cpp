@@ -38,6 +38,18 @@ void ExactNetwork::Weights(double t, double* up, double* down) const {
   }
 }
 
+void ExactNetwork::BatchWeights(const std::vector<std::pair<double, double>>& rule, int first,
+                                double (*up)[kBatch], double (*down)[kBatch]) const {
+  const int n = static_cast<int>(rule.size());
+  for (int e = 0; e < k_; ++e) {
+    for (int b = 0; b < kBatch; ++b) {
+      const double t = first + b < n ? rule[first + b].first : 0;
+      up[e][b] = Survival(rates_[e] * t);
+      down[e][b] = -std::expm1(-rates_[e] * t);
+    }
+  }
+}
+
 double ExactNetwork::R(double t) const {
   double up[kMaxElements];
   double down[kMaxElements];
@@ -139,13 +151,7 @@ double ExactNetwork::Mttf() const {
   double sum = 0;
   for (int j = 0; j < n; j += kBatch) {
     ticker.Tick();
-    for (int e = 0; e < k_; ++e) {
-      for (int b = 0; b < kBatch; ++b) {
-        const double t = j + b < n ? rule[j + b].first : 0;
-        up[e][b] = Survival(rates_[e] * t);
-        down[e][b] = -std::expm1(-rates_[e] * t);
-      }
-    }
+    BatchWeights(rule, j, up, down);
     d_.ProbabilityBatch(up, down, r);
     for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
   }
@@ -181,13 +187,7 @@ void ExactNetwork::EveryEnd(double at, double (&r_at)[kNodeCount],
   const int n = static_cast<int>(rule.size());
   for (int j = 0; j < n; j += kBatch) {
     ticker.Tick();
-    for (int e = 0; e < k_; ++e) {
-      for (int b = 0; b < kBatch; ++b) {
-        const double t = j + b < n ? rule[j + b].first : 0;
-        up[e][b] = Survival(rates_[e] * t);
-        down[e][b] = -std::expm1(-rates_[e] * t);
-      }
-    }
+    BatchWeights(rule, j, up, down);
     d_.ReachBatch(up, down, reach);
     for (int x = 0; x < kNodeCount; ++x) {
       if (!finite[x]) continue;

@@ -45,6 +45,9 @@ class ExactNetwork {
   void Costs(int perfect, double (&cost)[kNodeCount]) const;
   std::vector<std::pair<double, double>> Rule(double last) const;  // points, weights
   void Weights(double t, double* up, double* down) const;
+  // Weights at the rule's points first .. first + kBatch - 1 (t = 0 past its end).
+  void BatchWeights(const std::vector<std::pair<double, double>>& rule, int first,
+                    double (*up)[ReachDiagram::kBatch], double (*down)[ReachDiagram::kBatch]) const;
 
   const ReachDiagram& d_;
   const KeepGoing& keep_going_;
