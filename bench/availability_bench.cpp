@@ -112,34 +112,35 @@ void TerminalFigures(benchmark::State& state, const ConnMatrix& matrix, NodeSet 
   }
 }
 
-// The tab's scope "Все пары": every pair's diagram built and its steady availability,
-// then every figure of the weakest pair.
+// The tab's scope "Все пары": every pair's steady availability, then the weakest pair's
+// diagram and every figure of it.
 void AllPairsFigures(benchmark::State& state, const ConnMatrix& matrix) {
-  PairDiagrams diagrams;
+  NetworkElements every;
   RepairIntensities repair;
   repair.all = kRepair;
   PairsAvailability pairs;
   AvailabilityFigures out;
+  ReachDiagram weakest;
   std::vector<double> mu;
   for (auto _ : state) {
-    diagrams.Build(matrix, node_rates, link_rate);
-    ComputePairsAvailability(diagrams, repair, pairs);
-    const ReachDiagram& weakest = diagrams.Of(pairs.weakest_start, pairs.weakest_end);
+    AllElements(matrix, node_rates, link_rate, every);
+    ComputePairsAvailability(every, repair, pairs);
+    weakest.BuildPair(matrix, pairs.weakest_start, pairs.weakest_end, node_rates, link_rate);
     ElementRepairs(weakest, repair, mu);
     ComputeAvailability(weakest, mu.data(), out);
     benchmark::DoNotOptimize(out.frequency);
   }
 }
 
-// A changed intensity over all pairs: the diagrams stay, the figures are new.
+// A changed repair intensity over all pairs: the steady availability of every pair.
 void AllPairsAgain(benchmark::State& state, const ConnMatrix& matrix) {
-  PairDiagrams diagrams;
-  diagrams.Build(matrix, node_rates, link_rate);
+  NetworkElements every;
+  AllElements(matrix, node_rates, link_rate, every);
   RepairIntensities repair;
   PairsAvailability pairs;
   for (auto _ : state) {
     repair.all = repair.all == kRepair ? 2 * kRepair : kRepair;
-    ComputePairsAvailability(diagrams, repair, pairs);
+    ComputePairsAvailability(every, repair, pairs);
     benchmark::DoNotOptimize(pairs.mean_availability);
   }
 }

@@ -1,7 +1,7 @@
 #include "calc/availability_pairs.h"
 
-#include "calc/all_pairs.h"
 #include "calc/availability.h"
+#include "calc/reach_sets.h"
 
 double RepairOfElement(const RepairIntensities& repair, const FailureItem& element) {
   return element.kind == kNodeItem ? repair.Node(element.node)
@@ -14,37 +14,40 @@ void ElementRepairs(const ReachDiagram& d, const RepairIntensities& repair,
   for (int e = 0; e < d.element_count(); ++e) mu[e] = RepairOfElement(repair, d.elements()[e]);
 }
 
-void PairDiagrams::Build(const ConnMatrix& matrix, const double (&rates)[kNodeCount],
-                         double link_intensity, const KeepGoing& keep_going) {
-  const bool mirrored = Symmetric(matrix);
-  diagrams_.clear();
-  for (int s = 0; s < kNodeCount; ++s)
-    for (int e = 0; e < kNodeCount; ++e) {
-      if (s == e) continue;
-      if (mirrored && e < s) {
-        index_[s][e] = index_[e][s];
-        continue;
-      }
-      index_[s][e] = static_cast<int>(diagrams_.size());
-      diagrams_.emplace_back().BuildPair(matrix, s, e, rates, link_intensity, keep_going);
-    }
-}
-
-void ComputePairsAvailability(const PairDiagrams& diagrams, const RepairIntensities& repair,
+void ComputePairsAvailability(const NetworkElements& every, const RepairIntensities& repair,
                               PairsAvailability& out) {
   out = PairsAvailability();
   constexpr int kPairs = kNodeCount * (kNodeCount - 1);
-  std::vector<double> lambda, mu;
+  constexpr int kB = ReachSets::kBatch;
+  double up[kMaxElements][kB] = {};
+  double down[kMaxElements][kB] = {};
+  for (std::size_t e = 0; e < every.elements.size(); ++e) {
+    const FailureItem& element = every.elements[e];
+    SteadyElement(element.rate, RepairOfElement(repair, element), up[e][0], down[e][0]);
+    up[e][1] = 1;  // every element up: whether any walk joins a pair
+  }
+  // Every step with its mirror: a pair and its reverse are joined alike, computed once.
+  bool mirrored = true;
+  for (int u = 0; u < kNodeCount; ++u)
+    for (int v = 0; v < u; ++v)
+      mirrored = mirrored && (every.step[u][v] == kNoStep) == (every.step[v][u] == kNoStep);
+  const ReachSets sets(every);
+  double reach[kNodeCount][kB];
+  double miss[kNodeCount][kB];
+  for (int s = 0; s < kNodeCount; ++s) {
+    sets.Reach(s, up, down, reach, miss);
+    for (int e = 0; e < kNodeCount; ++e) {
+      const bool mirror = mirrored && e < s;
+      const bool joined = reach[e][1] > 0;
+      out.availability[s][e] = mirror ? out.availability[e][s] : joined ? reach[e][0] : 0;
+      out.unavailability[s][e] = mirror ? out.unavailability[e][s] : joined ? miss[e][0] : 1;
+    }
+  }
   for (int s = 0; s < kNodeCount; ++s)
     for (int e = 0; e < kNodeCount; ++e) {
       if (s == e) continue;
-      const ReachDiagram& d = diagrams.Of(s, e);
-      ElementRepairs(d, repair, mu);
-      lambda.assign(mu.size(), 0);
-      for (int i = 0; i < d.element_count(); ++i) lambda[i] = d.elements()[i].rate;
-      double& a = out.availability[s][e];
-      double& u = out.unavailability[s][e];
-      a = SteadyAvailability(d, lambda.data(), mu.data(), &u);
+      const double a = out.availability[s][e];
+      const double u = out.unavailability[s][e];
       out.mean_availability += a / kPairs;
       out.mean_unavailability += u / kPairs;
       const int ws = out.weakest_start, we = out.weakest_end;

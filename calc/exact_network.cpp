@@ -4,17 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "calc/quadrature.h"  // its Kronrod rule
-#include "platform/errors.h"
+#include "calc/mean_rule.h"
 
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kBatch = ReachDiagram::kBatch;
-// Beyond this many mean lives an element is as good as failed (e^-50) ...
-constexpr double kFailed = 50;
-// ... and below this fraction of one it is a polynomial on a panel of any length.
-constexpr double kYoung = 1e-3;
 
 // e^-x for x >= 0 (or NaN): 0 where it underflows, without the library's slow path there.
 double Survival(double x) {
@@ -74,26 +69,8 @@ bool ExactNetwork::NeverFails(int perfect) const {
   return d_.Probability(up, down) > 0;
 }
 
-// The least sum of intensities over the elements of a walk to each node.
 void ExactNetwork::Costs(int perfect, double (&cost)[kNodeCount]) const {
-  const NetworkElements& net = d_.network();
-  auto rate = [&](int e) { return e >= 0 && e != perfect ? rates_[e] : 0.0; };
-  std::fill(std::begin(cost), std::end(cost), kInfinity);
-  const int s = d_.start();
-  if (net.node_element[s] < 0) {
-    std::fill(std::begin(cost), std::end(cost), 0.0);
-    return;
-  }
-  cost[s] = rate(net.node_element[s]);
-  for (int round = 0; round < kNodeCount; ++round) {
-    for (int u = 0; u < kNodeCount; ++u) {
-      for (int v = 0; v < kNodeCount; ++v) {
-        const int step = net.step[u][v];
-        if (step == kNoStep || !std::isfinite(cost[u])) continue;
-        cost[v] = std::min(cost[v], cost[u] + rate(step) + rate(net.node_element[v]));
-      }
-    }
-  }
+  WalkCosts(d_.network(), rates_, d_.start(), perfect, cost);
 }
 
 // The largest of the costs of the nodes to reach: R decays at least as fast.
@@ -106,37 +83,8 @@ double ExactNetwork::Slowest(int perfect) const {
   return slowest;
 }
 
-// A fixed rule for the integrals over [0, ∞) (fixed, so that an inner integral is a
-// smooth function of the outer variable): 15-point Kronrod on the two halves of every
-// panel [0, h], [h, 2h], [2h, 4h], ..., h the mean time to the first failure of any
-// element, up to `last`. Where every intensity is either spent (50 mean lives) or young
-// (a thousandth of one) over a stretch, R is a polynomial there: one panel spans it, so
-// the rule's length does not grow with the spread of the intensities.
 std::vector<std::pair<double, double>> ExactNetwork::Rule(double last) const {
-  const double first = sum_ > 0 ? 1 / sum_ : 1;
-  // Intensities so small or so large that the time scale leaves the doubles.
-  if (!(first > 0 && std::isfinite(first) && std::isfinite(last))) throw EOverflow();
-  auto next = [&](double a) {
-    double young = kInfinity;
-    for (int e = 0; e < k_; ++e)
-      if (rates_[e] > 0 && rates_[e] * a < kFailed) young = std::min(young, kYoung / rates_[e]);
-    return std::isfinite(young) && young > 2 * a ? young : 2 * a;
-  };
-  std::vector<std::pair<double, double>> rule;
-  constexpr int kParts = 2;
-  for (double a = 0, b = first; a < last; a = b, b = next(b)) {
-    const double width = (b - a) / kParts;
-    for (int part = 0; part < kParts; ++part) {
-      const double c = a + (part + 0.5) * width;
-      const double h = 0.5 * width;
-      for (int j = 0; j < 15; ++j) {
-        const int k = j < 8 ? j : 14 - j;
-        const double x = j < 8 ? -quadrature::kKronrodNodes[k] : quadrature::kKronrodNodes[k];
-        rule.push_back({c + h * x, h * quadrature::kKronrodWeights[k]});
-      }
-    }
-  }
-  return rule;
+  return MeanRule(rates_, k_, last);
 }
 
 double ExactNetwork::Mttf() const {
@@ -156,44 +104,6 @@ double ExactNetwork::Mttf() const {
     for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
   }
   return sum;
-}
-
-void ExactNetwork::EveryEnd(double at, double (&r_at)[kNodeCount],
-                            double (&mttf)[kNodeCount]) const {
-  // Lanes: every element up, only those of intensity 0 up, the time t*.
-  double up[kMaxElements][kBatch];
-  double down[kMaxElements][kBatch];
-  double reach[kNodeCount][kBatch];
-  for (int e = 0; e < k_; ++e) {
-    for (int b = 0; b < kBatch; ++b) {
-      up[e][b] = b == 0 ? 1 : b == 1 ? (rates_[e] == 0 ? 1 : 0) : Survival(rates_[e] * at);
-      down[e][b] = b < 2 ? 1 - up[e][b] : -std::expm1(-rates_[e] * at);
-    }
-  }
-  d_.ReachBatch(up, down, reach);
-  double cost[kNodeCount];
-  Costs(-1, cost);
-  bool finite[kNodeCount] = {};
-  double last = 0;
-  for (int x = 0; x < kNodeCount; ++x) {
-    r_at[x] = reach[x][2];
-    mttf[x] = reach[x][0] > 0 && reach[x][1] > 0 ? kInfinity : 0;
-    finite[x] = x != d_.start() && reach[x][0] > 0 && !(reach[x][1] > 0);
-    if (finite[x]) last = std::max(last, 46 / cost[x]);
-  }
-  if (last == 0) return;
-  ProgressTicker ticker(keep_going_, 4);
-  const std::vector<std::pair<double, double>> rule = Rule(last);
-  const int n = static_cast<int>(rule.size());
-  for (int j = 0; j < n; j += kBatch) {
-    ticker.Tick();
-    BatchWeights(rule, j, up, down);
-    d_.ReachBatch(up, down, reach);
-    for (int x = 0; x < kNodeCount; ++x) {
-      if (!finite[x]) continue;
-      for (int b = 0; b < kBatch && j + b < n; ++b) mttf[x] += rule[j + b].second * reach[x][b];
-    }
-  }
 }
 
 void ExactNetwork::PerfectMttf(double* out) const {

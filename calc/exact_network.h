@@ -25,11 +25,6 @@ class ExactNetwork {
   // probability that the network is up at t and no element fails in (t, t + s].
   double MttfWithRestoration(double mu) const;
 
-  // For a diagram built by BuildReach, per node but the start: the probability that the
-  // start reaches it at `at`, and the mean time until it no longer does (0 when it never
-  // does, +∞ when some walk to it never fails).
-  void EveryEnd(double at, double (&r_at)[kNodeCount], double (&mttf)[kNodeCount]) const;
-
   // A time beyond which R stays below `level`, or a span of the slowest elements when
   // R never gets there: where the curves end.
   double CurveEnd(double level) const;

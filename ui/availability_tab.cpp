@@ -267,16 +267,24 @@ void AvailabilityTab::SelectDiagram() {
     terminals_diagram_ = std::move(built);
     terminals_built_ = terminals_;
   }
-  if (scope_ == kAllPairs && !pairs_built_) {
-    PairDiagrams built;
-    built.Build(in.matrix, in.rates, in.link_rate, progress.keep_going());
-    pair_diagrams_ = std::move(built);
-    pairs_built_ = true;
+  if (scope_ == kAllPairs) {
+    NetworkElements every;
+    AllElements(in.matrix, in.rates, in.link_rate, every);
+    PairsAvailability pairs;
+    ComputePairsAvailability(every, repair_intensities, pairs);
+    const int weakest = pairs.weakest_start * kNodeCount + pairs.weakest_end;
+    if (weakest_built_ != weakest) {
+      ReachDiagram built;
+      built.BuildPair(in.matrix, pairs.weakest_start, pairs.weakest_end, in.rates, in.link_rate,
+                      progress.keep_going());
+      weakest_diagram_ = std::move(built);
+      weakest_built_ = weakest;
+    }
+    pairs_ = pairs;
   }
-  if (scope_ == kAllPairs) ComputePairsAvailability(pair_diagrams_, repair_intensities, pairs_);
   diagram_ = scope_ == kPair        ? pair_diagram_.get()
              : scope_ == kTerminals ? &terminals_diagram_
-                                    : &pair_diagrams_.Of(pairs_.weakest_start, pairs_.weakest_end);
+                                    : &weakest_diagram_;
 }
 
 void AvailabilityTab::Recalculate() {

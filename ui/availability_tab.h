@@ -85,9 +85,9 @@ class AvailabilityTab : public QWidget {
   NodeSet terminals_ = 0;
   std::shared_ptr<const ReachDiagram> pair_diagram_;
   ReachDiagram terminals_diagram_;
-  NodeSet terminals_built_ = 0;  // the set terminals_diagram_ is of; 0: none yet
-  PairDiagrams pair_diagrams_;
-  bool pairs_built_ = false;
+  NodeSet terminals_built_ = 0;   // the set terminals_diagram_ is of; 0: none yet
+  ReachDiagram weakest_diagram_;  // all pairs: the weakest pair's, for its figures
+  int weakest_built_ = -1;        // start · 10 + end of weakest_diagram_; -1: none yet
   PairsAvailability pairs_;
   const ReachDiagram* diagram_ = nullptr;  // of the scope; all pairs: the weakest pair's
   std::vector<double> mu_;

@@ -100,6 +100,10 @@ std::vector<Case> Cases() {
   AnalysisInput never = Network({{0, 1}, {1, 2}, {0, 2}});
   never.rates[0] = never.rates[2] = never.link_rate = 0;  // 0 - 2 never fails
   cases.push_back({"NeverFailingLink", never});
+  // A node on no pair's path is no element of any pair, whatever its intensity.
+  AnalysisInput apart = Network({{0, 1}, {1, 2}, {0, 2}, {2, 3}});
+  apart.rates[7] = -1;
+  cases.push_back({"NegativeIntensityOffEveryPath", apart});
   // Random networks on five nodes: two-way and one-way entries, loops, values other than 1.
   std::mt19937 random(2121);
   std::uniform_real_distribution<double> u(0, 1);

@@ -374,13 +374,11 @@ TEST_P(RingAvailability, TerminalsMatchEveryElementState) {
 }
 
 TEST_P(RingAvailability, AllPairsMatchEveryElementState) {
-  PairDiagrams diagrams;
-  diagrams.Build(matrix, rates, 0);
-  for (int s = 0; s < kNodeCount; ++s)
-    for (int e = 0; e < kNodeCount; ++e)
-      if (s != e) SetLinkRates(diagrams.Of(s, e));
+  NetworkElements every = all;
+  for (FailureItem& element : every.elements)
+    if (element.kind == kLinkItem) element.rate = FailingLink(element) ? kRingLinkRate : 0;
   PairsAvailability out;
-  ComputePairsAvailability(diagrams, repair, out);
+  ComputePairsAvailability(every, repair, out);
   double mean = 0, mean_failure = 0, lowest = 2;
   int weak_s = -1, weak_e = -1;
   for (int s = 0; s < kNodeCount; ++s)
@@ -414,12 +412,12 @@ INSTANTIATE_TEST_SUITE_P(Rings, RingAvailability,
 TEST(AvailabilityPairs, PairsNoWalkJoinsAreNeverUp) {
   const ConnMatrix m = Links({{0, 1}});
   double rates[kNodeCount] = {1e-3, 2e-3};
-  PairDiagrams diagrams;
-  diagrams.Build(m, rates, 0);
+  NetworkElements every;
+  AllElements(m, rates, 0, every);
   RepairIntensities repair;
   repair.all = 1e-2;
   PairsAvailability out;
-  ComputePairsAvailability(diagrams, repair, out);
+  ComputePairsAvailability(every, repair, out);
   const double a = (1e-2 / 1.1e-2) * (1e-2 / 1.2e-2);
   EXPECT_NEAR(out.availability[0][1], a, 1e-15);
   EXPECT_NEAR(out.availability[1][0], a, 1e-15);
