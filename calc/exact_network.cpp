@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "calc/mean_rule.h"
 
@@ -148,35 +149,41 @@ namespace {
 // The inner integral ∫₀^∞ Q(t, s) ds = Σ_F P(state F at t) / Λ_F over the states F up
 // at t, Λ_F between the slowest way's intensity and the sum of all. On s = e^y every
 // e^(-Λs) is the same bump shifted by ln Λ, so the trapezoid rule of step 1/4 in y
-// weighs each of them to 1e-16 relative, whatever Λ in the range, up to e^(-Λs) = e^-37;
-// below Λ_max s = 0.05 the points are summed in closed form from the Taylor series of
-// e^(-Λs), that is from the sums E[Λᵏ; up at t] of the engine.
-constexpr int kMoments = ReachDiagram::kMoments;
-
+// weighs each of them to 1e-16 relative, whatever Λ in the range, up to e^(-Λs) = e^-37.
+// Its points below Λ_max s = 0.04 go on to s = 0; there Q(t, s) is as good as a
+// polynomial of degree 7 in s (each e^(-Λs) to 1e-19), so their sum is the sum of its
+// values at 8 Chebyshev points, each weighed by what its Lagrange polynomial gives that
+// sum.
 struct SincRule {
   std::vector<double> s;
   std::vector<double> w;
-  double below = 0;            // e^y₀, y₀ the highest point summed in closed form
-  double tail[kMoments] = {};  // Σ (-1)ᵏ/k! h e^((k+1)y) / e^(k y₀) over them
 };
 
 SincRule MakeSincRule(double low, double high) {
   constexpr double kStep = 0.25;
+  constexpr int kTail = 8;
   SincRule rule;
   const double first = std::log(0.05 / high);
   const double last = std::log(37 / low);
-  // On beyond the last point to fill the batches.
-  for (double y = first; y <= last || rule.s.size() % kBatch != 0; y += kStep) {
+  const double below = std::exp(first - kStep);  // the highest of the points below
+  double cheb[kTail];
+  for (int i = 0; i < kTail; ++i)
+    cheb[i] = 0.5 * (1 - std::cos((2 * i + 1) * std::numbers::pi / (2 * kTail)));
+  for (int i = 0; i < kTail; ++i) {
+    double sum = 0;  // Σₘ e^(-m h) ℓᵢ(e^(-m h)), on s / below
+    for (int m = 0; m < 200; ++m) {
+      const double x = std::exp(-m * kStep);
+      double lagrange = 1;
+      for (int j = 0; j < kTail; ++j)
+        if (j != i) lagrange *= (x - cheb[j]) / (cheb[i] - cheb[j]);
+      sum += x * lagrange;
+    }
+    rule.s.push_back(below * cheb[i]);
+    rule.w.push_back(kStep * below * sum);
+  }
+  for (double y = first; y <= last; y += kStep) {
     rule.s.push_back(std::exp(y));
     rule.w.push_back(kStep * std::exp(y));
-  }
-  const double below = first - kStep;
-  rule.below = std::exp(below);
-  double factorial = 1;
-  for (int k = 0; k < kMoments; ++k) {
-    if (k > 0) factorial *= k;
-    const double sign = k % 2 == 0 ? 1 : -1;
-    rule.tail[k] = sign / factorial * kStep * rule.below / -std::expm1(-(k + 1) * kStep);
   }
   return rule;
 }
@@ -197,45 +204,42 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   } else {
     inner = outer;
   }
-  while (inner.size() % kBatch != 0) inner.push_back({0, 0});  // weightless padding
   const int n = static_cast<int>(inner.size());
   const int k = k_;
-  // e^(-λᵢ s) at every inner point, once.
+  // e^(-λᵢ s) at every inner point and e^(-λᵢ t), 1 - e^(-λᵢ t) at every outer one, once.
   std::vector<double> decay(static_cast<std::size_t>(n) * k);
   for (int j = 0; j < n; ++j)
-    for (int i = 0; i < k; ++i) decay[i * n + j] = Survival(rates_[i] * inner[j].first);
+    for (int i = 0; i < k; ++i) decay[j * k + i] = Survival(rates_[i] * inner[j].first);
+  const int m = static_cast<int>(outer.size());
+  std::vector<double> at_t(static_cast<std::size_t>(m) * k);
+  std::vector<double> failed_by_t(at_t.size());
+  for (int j = 0; j < m; ++j) Weights(outer[j].first, &at_t[j * k], &failed_by_t[j * k]);
 
   // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to 1.
+  // The points (t, s) run through the batches in one stream, the outer one slower.
   double up[kMaxElements][kBatch];
   double down[kMaxElements][kBatch];
   double q[kBatch];
-  double at_t[kMaxElements];
-  double failed_by_t[kMaxElements];
-  double scaled[kMaxElements];
-  for (int i = 0; i < k; ++i) scaled[i] = rates_[i] * sinc.below;
-  double waiting = 0;  // μ ∫∫ Q
-  for (const auto& [t, weight] : outer) {
-    Weights(t, at_t, failed_by_t);
-    double sum = 0;
-    if (use_sinc) {
-      // Λᵏ e^(k y₀) as the sums over the rates times e^y₀, which stay below 1.
-      double moments[kMoments];
-      d_.Moments(at_t, failed_by_t, scaled, moments);
-      for (int j = 0; j < kMoments; ++j) sum += sinc.tail[j] * moments[j];
-    }
-    for (int i = 0; i < k; ++i)
-      for (int b = 0; b < kBatch; ++b) down[i][b] = failed_by_t[i];
-    for (int js = 0; js < n; js += kBatch) {
-      ticker.Tick();
+  std::vector<double> inner_sum(m, 0.0);
+  for (int first = 0; first < m * n; first += kBatch) {
+    ticker.Tick();
+    for (int b = 0; b < kBatch; ++b) {
+      const int point = std::min(first + b, m * n - 1);
+      const double* e_t = &at_t[point / n * k];
+      const double* f_t = &failed_by_t[point / n * k];
+      const double* e_s = &decay[point % n * k];
       for (int i = 0; i < k; ++i) {
-        const double* at_s = &decay[i * n + js];
-        for (int b = 0; b < kBatch; ++b) up[i][b] = at_t[i] * at_s[b];
+        up[i][b] = e_t[i] * e_s[i];
+        down[i][b] = f_t[i];
       }
-      d_.WeightBatch(up, down, q);
-      for (int b = 0; b < kBatch; ++b) sum += inner[js + b].second * q[b];
     }
-    waiting += mu * weight * sum;  // μ first: the product may not fit a double
+    d_.WeightBatch(up, down, q);
+    for (int b = 0; b < kBatch && first + b < m * n; ++b)
+      inner_sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
   }
+  double waiting = 0;  // μ ∫∫ Q
+  for (int j = 0; j < m; ++j)
+    waiting += mu * outer[j].second * inner_sum[j];  // μ first: the product may not fit a double
   return off + waiting;
 }
 

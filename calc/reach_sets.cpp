@@ -23,8 +23,8 @@ inline int Lowest(int set) {
 inline void Times(const double* __restrict a, const double* __restrict b, double* __restrict to) {
   for (int j = 0; j < kB; ++j) to[j] = a[j] * b[j];
 }
-inline void TimesInto(const double* __restrict a, const double* __restrict b,
-                      double* __restrict to, double* __restrict sum) {
+inline void TimesInto(const double* __restrict a, const double* __restrict b, double* __restrict to,
+                      double* __restrict sum) {
   for (int j = 0; j < kB; ++j) {
     to[j] = a[j] * b[j];
     sum[j] += to[j];

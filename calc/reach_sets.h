@@ -38,5 +38,5 @@ class ReachSets {
   mutable std::vector<double> blocked_;  // B(U, w) for every node w
   mutable std::vector<double> nodes_up_;
   mutable std::vector<double> chain_;  // Π over the nodes added to U, by their set
-  std::vector<char> spans_;             // [start][set]: its steps can reach the whole set
+  std::vector<char> spans_;            // [start][set]: its steps can reach the whole set
 };
