@@ -642,6 +642,29 @@ double ReachDiagram::Condition(const double* up, const double* down, int outcome
   return r;
 }
 
+namespace {
+
+// to = u · hi + d · lo, lane by lane; `to` overlaps none of the others.
+inline void WeighLanes(const double* __restrict u, const double* __restrict d,
+                       const double* __restrict hi, const double* __restrict lo,
+                       double* __restrict to) {
+  for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
+}
+
+// A level's rows from the next level's: `count` nodes, their children's rows at the
+// offsets `high` and `low` into `v`. With AVX2 where the processor has it: the same
+// products and sums, each rounded alone, so the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WeighLevel(const double* u, const double* d, const double* v, const int* high,
+                const int* low, int count, double* to) {
+  for (int n = 0; n < count; ++n, to += ReachDiagram::kBatch)
+    WeighLanes(u, d, v + high[n], v + low[n], to);
+}
+
+}  // namespace
+
 // kFree: a node whose child is "connects" leaves the elements of the levels below free,
 // each weighing up + down.
 template <bool kFree>
@@ -656,12 +679,9 @@ void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double* u = up[level_element_[k]];
     const double* d = down[level_element_[k]];
-    double* to = v + BatchRow(k);
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += kBatch) {
-      const double* hi = v + batch_high_[n];
-      const double* lo = v + batch_low_[n];
-      for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
-    }
+    const int first = level_begin_[k];
+    WeighLevel(u, d, v, batch_high_.data() + first, batch_low_.data() + first,
+               level_begin_[k + 1] - first, v + BatchRow(k));
     if (kFree)
       for (int j = 0; j < kBatch; ++j) v[kBatch + j] = free[j] *= u[j] + d[j];
   }
