@@ -453,29 +453,42 @@ bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
 // and a node whose two children are the same end by that end; each level before the
 // reduction is let go once done.
 void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
+  constexpr std::size_t kAhead = 8;
   const int levels = static_cast<int>(raw.size());
   std::vector<Level> kept(levels);
   std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
+  std::vector<Key> keys;   // each node's children and what it lets go
+  std::vector<std::size_t> hashes;
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
-    std::vector<int> image(raw[k].size());
-    seen.Reset(raw[k].size());
+    Level& level = raw[k];
+    const std::size_t width = level.size();
+    std::vector<int> image(width, -1);
+    keys.resize(width);
+    hashes.resize(width);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
-    for (std::size_t n = 0; n < raw[k].size(); ++n) {
-      RawNode node = raw[k][n];
+    for (std::size_t n = 0; n < width; ++n) {
+      RawNode& node = level[n];
       node.lo = map(node.lo);
       node.hi = map(node.hi);
       if (node.lo == node.hi && node.lo < 2 && !node.closed_lo && !node.closed_hi) {
         image[n] = node.lo;
         continue;
       }
-      const Key key{std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi),
-                    std::uint64_t(node.closed_lo) << 16 | node.closed_hi};
-      const auto [number, fresh] = seen.Find(key, HashOf(key));
-      if (fresh) kept[k].push_back(node);
+      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi),
+                 std::uint64_t(node.closed_lo) << 16 | node.closed_hi};
+      hashes[n] = HashOf(keys[n]);
+    }
+    // Then each node numbered in order, the table's slot of a later one fetched ahead.
+    seen.Reset(width);
+    for (std::size_t n = 0; n < width; ++n) {
+      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(hashes[n + kAhead]);
+      if (image[n] >= 0) continue;
+      const auto [number, fresh] = seen.Find(keys[n], hashes[n]);
+      if (fresh) kept[k].push_back(level[n]);
       image[n] = 2 + number;
     }
-    Level().swap(raw[k]);
+    Level().swap(level);
     below.swap(image);
   }
   const int root_image = below.empty() ? 0 : below[0];
