@@ -664,6 +664,12 @@ inline void WeighLanes(const double* __restrict u, const double* __restrict d,
   for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
 }
 
+// to += w · from, lane by lane; `to` overlaps none of the others.
+inline void AddLanes(const double* __restrict w, const double* __restrict from,
+                     double* __restrict to) {
+  for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] += w[j] * from[j];
+}
+
 // A level's rows from the next level's: `count` nodes, their children's rows at the
 // offsets `high` and `low` into `v`. With AVX2 where the processor has it: the same
 // products and sums, each rounded alone, so the same bits.
@@ -793,22 +799,12 @@ void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[k
     const double* d = down[level_element_[k]];
     const double* from = v + BatchRow(k);
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, from += kBatch) {
-      if (high_[n] >= 2) {
-        double* hi = v + batch_high_[n];
-        for (int j = 0; j < kBatch; ++j) hi[j] += u[j] * from[j];
-      }
-      if (low_[n] >= 2) {
-        double* lo = v + batch_low_[n];
-        for (int j = 0; j < kBatch; ++j) lo[j] += d[j] * from[j];
-      }
-      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
-        double* to = out[__builtin_ctz(c)];
-        for (int j = 0; j < kBatch; ++j) to[j] += u[j] * from[j];
-      }
-      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
-        double* to = out[__builtin_ctz(c)];
-        for (int j = 0; j < kBatch; ++j) to[j] += d[j] * from[j];
-      }
+      if (high_[n] >= 2) AddLanes(u, from, v + batch_high_[n]);
+      if (low_[n] >= 2) AddLanes(d, from, v + batch_low_[n]);
+      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1))
+        AddLanes(u, from, out[__builtin_ctz(c)]);
+      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1))
+        AddLanes(d, from, out[__builtin_ctz(c)]);
     }
   }
 }
