@@ -381,7 +381,6 @@ struct RawNode {
   int hi;
   NodeSet closed_lo;
   NodeSet closed_hi;
-  bool operator==(const RawNode&) const = default;
 };
 using Level = std::vector<RawNode>;
 
