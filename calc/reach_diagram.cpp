@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -10,28 +11,98 @@ constexpr int kFails = 0;
 constexpr int kConnects = 1;
 constexpr int kGoesOn = -1;
 
-NodeSet Bit(int node) {
+constexpr NodeSet Bit(int node) {
   return static_cast<NodeSet>(1u << node);
 }
 
-// The nodes decided so far that still matter: row[x] (0 for a node that is down or
-// done with) holds x and every such node x reaches over the elements decided up.
-struct State {
-  NodeSet row[kNodeCount] = {};
+// Ten rows of ten bits, row n at bit 10n of half 0 for n < 6, at bit 10(n - 6) of half
+// 1 for the rest: each operation works on all the rows of a half at once.
+constexpr int kLowRows = 6;
+constexpr std::uint64_t kRow = 0x3FF;
 
+constexpr int HalfOf(int node) {
+  return node < kLowRows ? 0 : 1;
+}
+constexpr int ShiftOf(int node) {
+  return 10 * (node < kLowRows ? node : node - kLowRows);
+}
+// `value` in the row of every node of `set` in `half`.
+constexpr std::uint64_t InRows(int half, unsigned set, std::uint64_t value) {
+  std::uint64_t x = 0;
+  for (int n = 0; n < kNodeCount; ++n)
+    if (HalfOf(n) == half && ((set >> n) & 1)) x |= value << ShiftOf(n);
+  return x;
+}
+constexpr unsigned kEvery = (1u << kNodeCount) - 1;
+constexpr std::uint64_t kOnes[2] = {InRows(0, kEvery, 1), InRows(1, kEvery, 1)};
+constexpr std::uint64_t kNines[2] = {InRows(0, kEvery, 0x1FF), InRows(1, kEvery, 0x1FF)};
+
+struct Diagonal {
+  std::uint64_t half[2] = {};
+  constexpr Diagonal() {
+    for (int n = 0; n < kNodeCount; ++n) half[HalfOf(n)] |= std::uint64_t(Bit(n)) << ShiftOf(n);
+  }
+};
+constexpr Diagonal kDiagonal;  // row n holds node n
+
+// Full rows for the nodes of a set, by the set's bits of each half.
+struct FullRows {
+  std::uint64_t low[1 << kLowRows] = {};
+  std::uint64_t high[1 << (kNodeCount - kLowRows)] = {};
+  constexpr FullRows() {
+    for (unsigned s = 0; s < (1u << kLowRows); ++s) low[s] = InRows(0, s, kRow);
+    for (unsigned s = 0; s < (1u << (kNodeCount - kLowRows)); ++s)
+      high[s] = InRows(1, s << kLowRows, kRow);
+  }
+};
+constexpr FullRows kFullRows;
+
+// Every row of a half or-ed into one.
+constexpr std::uint64_t Fold(std::uint64_t x) {
+  return (x | x >> 10 | x >> 20 | x >> 30 | x >> 40 | x >> 50) & kRow;
+}
+
+// The nodes decided so far that still matter: row x (0 for a node that is down or done
+// with) holds x and every such node x reaches over the elements decided up.
+struct State {
+  std::uint64_t half[2] = {0, 0};
+
+  NodeSet Row(int node) const {
+    return static_cast<NodeSet>((half[HalfOf(node)] >> ShiftOf(node)) & kRow);
+  }
+  void SetRow(int node, NodeSet row) {
+    std::uint64_t& h = half[HalfOf(node)];
+    h = (h & ~(kRow << ShiftOf(node))) | std::uint64_t(row) << ShiftOf(node);
+  }
+  // Every row that holds `from` gets the row of `to`.
   void AddStep(int from, int to) {
-    for (NodeSet& r : row)
-      if (r & Bit(from)) r |= row[to];
+    const std::uint64_t row = Row(to);
+    for (int k = 0; k < 2; ++k) half[k] |= ((half[k] >> from) & kOnes[k]) * row;
   }
-  void Forget(int node) {
-    row[node] = 0;
-    for (NodeSet& r : row) r &= static_cast<NodeSet>(~Bit(node));
+  // The union of the rows of the nodes of `set`.
+  NodeSet Union(NodeSet set) const {
+    return static_cast<NodeSet>(Fold(half[0] & kFullRows.low[set & 0x3F]) |
+                                Fold(half[1] & kFullRows.high[set >> kLowRows]));
   }
+  // The nodes whose row is not empty.
   NodeSet Live() const {
-    NodeSet live = 0;
-    for (int n = 0; n < kNodeCount; ++n)
-      if (row[n]) live |= Bit(n);
-    return live;
+    std::uint64_t live = 0;
+    for (int k = 0; k < 2; ++k) {
+      const std::uint64_t top = (((half[k] & kNines[k]) + kNines[k]) | half[k]) >> 9 & kOnes[k];
+      live |= Fold(top * kRow & kDiagonal.half[k]);
+    }
+    return static_cast<NodeSet>(live);
+  }
+  // Each node x of `set` gets the row {x}; from the other rows `taken` is taken out.
+  void Close(NodeSet set, NodeSet taken) {
+    const std::uint64_t full[2] = {kFullRows.low[set & 0x3F], kFullRows.high[set >> kLowRows]};
+    for (int k = 0; k < 2; ++k)
+      half[k] = (full[k] & kDiagonal.half[k]) | (~full[k] & half[k] & ~(taken * kOnes[k]));
+  }
+  // Forgets the nodes of `set`: their rows, and them in every row.
+  void Forget(NodeSet set) {
+    half[0] &= ~(set * kOnes[0]) & ~kFullRows.low[set & 0x3F];
+    half[1] &= ~(set * kOnes[1]) & ~kFullRows.high[set >> kLowRows];
   }
 };
 
@@ -42,10 +113,14 @@ struct Key {
 };
 
 Key KeyOf(const State& s) {
-  Key key{0, 0};
-  for (int n = 0; n < 6; ++n) key.low |= std::uint64_t(s.row[n]) << (10 * n);
-  for (int n = 6; n < kNodeCount; ++n) key.high |= std::uint64_t(s.row[n]) << (10 * (n - 6));
-  return key;
+  return {s.half[0], s.half[1]};
+}
+
+State StateOf(const Key& key) {
+  State s;
+  s.half[0] = key.low;
+  s.half[1] = key.high;
+  return s;
 }
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -55,9 +130,14 @@ std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
-// Numbers the distinct keys of one level in the order met: open addressing over the
-// numbers only (the caller keeps the keys and gives them back by number), cleared for
-// each level, grown at half full.
+std::size_t HashOf(const Key& k) {
+  return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+}
+
+// Numbers the distinct keys of one level in the order met: open addressing, each slot
+// the key with its number in the key's unused top bits, so that a probe reads one place;
+// cleared for each level, grown at half full. Keys use the low 60 bits of `low` and the
+// low 40 of `high`.
 class LevelIndex {
  public:
   void Reset(std::size_t expected) {
@@ -66,49 +146,48 @@ class LevelIndex {
     Resize(capacity);
     count_ = 0;
   }
-  // The number of a key of this hash, and whether it is new; same(n) says whether key
-  // number n is the key looked for.
-  template <class Same>
-  std::pair<int, bool> Find(std::size_t hash, const Same& same) {
-    if (2 * static_cast<std::size_t>(count_ + 1) > numbers_.size()) Grow();
+  void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+  // The number of the key of this hash, and whether it is new.
+  std::pair<int, bool> Find(const Key& key, std::size_t hash) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) Grow();
     std::size_t slot = hash & mask_;
-    for (; numbers_[slot] >= 0; slot = (slot + 1) & mask_)
-      if (hashes_[slot] == hash && same(numbers_[slot])) return {numbers_[slot], false};
-    numbers_[slot] = count_;
-    hashes_[slot] = hash;
+    for (; Taken(slots_[slot]); slot = (slot + 1) & mask_)
+      if (KeyIn(slots_[slot]) == key) return {NumberIn(slots_[slot]), false};
+    if (count_ + 1 >= kMostKeys) throw std::bad_alloc();
+    const std::uint64_t tag = static_cast<std::uint64_t>(count_) + 1;
+    slots_[slot] = {key.low | (tag & 0xF) << 60, key.high | (tag >> 4) << 40};
     return {count_++, true};
   }
 
  private:
+  static constexpr int kMostKeys = 1 << 28;
+  static constexpr std::uint64_t kLowKey = (std::uint64_t(1) << 60) - 1;
+  static constexpr std::uint64_t kHighKey = (std::uint64_t(1) << 40) - 1;
+  static bool Taken(const Key& s) { return (s.low & ~kLowKey) || (s.high & ~kHighKey); }
+  static Key KeyIn(const Key& s) { return {s.low & kLowKey, s.high & kHighKey}; }
+  static int NumberIn(const Key& s) {
+    return static_cast<int>((s.low >> 60 | (s.high >> 40) << 4) - 1);
+  }
   void Resize(std::size_t capacity) {
     mask_ = capacity - 1;
-    numbers_.assign(capacity, -1);
-    hashes_.assign(capacity, 0);
+    slots_.assign(capacity, Key{0, 0});
   }
   void Grow() {
-    std::vector<int> numbers;
-    std::vector<std::size_t> hashes;
-    numbers.swap(numbers_);
-    hashes.swap(hashes_);
-    Resize(2 * numbers.size());
-    for (std::size_t j = 0; j < numbers.size(); ++j) {
-      if (numbers[j] < 0) continue;
-      std::size_t slot = hashes[j] & mask_;
-      while (numbers_[slot] >= 0) slot = (slot + 1) & mask_;
-      numbers_[slot] = numbers[j];
-      hashes_[slot] = hashes[j];
+    std::vector<Key> old;
+    old.swap(slots_);
+    Resize(2 * old.size());
+    for (const Key& s : old) {
+      if (!Taken(s)) continue;
+      std::size_t slot = HashOf(KeyIn(s)) & mask_;
+      while (Taken(slots_[slot])) slot = (slot + 1) & mask_;
+      slots_[slot] = s;
     }
   }
 
-  std::vector<int> numbers_;
-  std::vector<std::size_t> hashes_;
+  std::vector<Key> slots_;  // the key and 1 + its number; all 0: empty
   std::size_t mask_ = 0;
   int count_ = 0;
 };
-
-std::size_t HashOf(const Key& k) {
-  return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
-}
 
 // One decision of the diagram: a node's element, or a link's.
 struct Decision {
@@ -131,12 +210,16 @@ class Plan {
         if (v == start || (end >= 0 && u == end)) step[u][v] = kNoStep;
       }
     }
+    for (int u = 0; u < kNodeCount; ++u)
+      for (int v = 0; v < kNodeCount; ++v)
+        if (u != v && (step[u][v] == kSureStep || step[v][u] == kSureStep)) sure[v] |= Bit(u);
     Order();
     Decisions();
   }
 
   bool reach;  // what the start reaches, for every node: nothing fails or connects early
   int step[kNodeCount][kNodeCount];
+  NodeSet sure[kNodeCount] = {};  // the nodes with a step to or from node v that never fails
   std::vector<Decision> decisions;
   std::vector<NodeSet> in_after;       // nodes some later decision adds a step into
   std::vector<NodeSet> out_after;      // nodes some later decision adds a step out of
@@ -239,43 +322,30 @@ class Plan {
 // be reached; `closed` gets the reached nodes let go, and kFails means that nothing more
 // is reached.
 int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need, NodeSet& closed) {
-  if (!s.row[start]) return kFails;
+  const NodeSet reached = s.Row(start);
+  if (!reached) return kFails;
   const NodeSet in = plan.in_after[p];
   const NodeSet out = plan.out_after[p];
-  const NodeSet reached = s.row[start];
-  NodeSet reachable = reached;
-  for (int x = 0; x < kNodeCount; ++x) {
-    // What a reached node reaches is reached, and an unreached node reaching a reached
-    // one adds nothing: one form for the states that behave the same.
-    if (x != start && (reached & Bit(x)))
-      s.row[x] = Bit(x);
-    else if (x != start)
-      s.row[x] &= static_cast<NodeSet>(~reached);
-    if (in & Bit(x)) reachable |= s.row[x];
-  }
-  for (int x = 0; x < kNodeCount; ++x) {
-    if (x == start || !s.row[x]) continue;
-    const NodeSet bit = Bit(x);
-    bool keep;
-    if (reached & bit)
-      keep = out & bit;
-    else if (!(reachable & bit))
-      keep = false;
-    else
-      keep = (need & bit) || ((in | out) & bit);
-    if (keep) continue;
-    if (reached & bit) closed |= bit;
-    if (!plan.reach && (need & bit) && !(reached & bit)) return kFails;
-    s.Forget(x);
-  }
+  const NodeSet others = static_cast<NodeSet>(~Bit(start));
+  // What a reached node reaches is reached, and an unreached node reaching a reached one
+  // adds nothing: one form for the states that behave the same.
+  s.Close(reached & others, reached);
+  s.SetRow(start, reached);
+  const NodeSet live = s.Live() & others;
+  const NodeSet reachable = reached | s.Union(in);
+  const NodeSet keep = (reached & out) | (~reached & reachable & (need | in | out));
+  const NodeSet drop = live & static_cast<NodeSet>(~keep);
+  if (!plan.reach && (drop & need & ~reached)) return kFails;
+  closed |= drop & reached;
+  if (drop) s.Forget(drop);
+  const NodeSet start_row = reached & static_cast<NodeSet>(~drop);
   if (!plan.reach) {
-    const NodeSet live = s.Live();
-    const NodeSet pending = need & live & static_cast<NodeSet>(~s.row[start]);
+    const NodeSet pending = need & (live | Bit(start)) & static_cast<NodeSet>(~drop & ~start_row);
     const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
     if (!pending && !future) return kConnects;
   }
   // Nothing more is reached once no later step leaves a reached node.
-  if (!(s.row[start] & out)) return kFails;
+  if (!(start_row & out)) return kFails;
   return kGoesOn;
 }
 
@@ -285,14 +355,15 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
   if (d.node >= 0) {
     if (!up && !plan.reach && (need & Bit(d.node))) return kFails;
     if (up) {
-      s.row[d.node] = Bit(d.node);
-      for (int u = 0; u < kNodeCount; ++u) {
-        if (u == d.node || !s.row[u]) continue;
+      s.SetRow(d.node, Bit(d.node));
+      for (NodeSet sure = plan.sure[d.node]; sure; sure &= static_cast<NodeSet>(sure - 1)) {
+        const int u = __builtin_ctz(sure);
+        if (!s.Row(u)) continue;
         if (plan.step[u][d.node] == kSureStep) s.AddStep(u, d.node);
         if (plan.step[d.node][u] == kSureStep) s.AddStep(d.node, u);
       }
     }
-  } else if (up && s.row[d.a] && s.row[d.b]) {
+  } else if (up && s.Row(d.a) && s.Row(d.b)) {
     if (plan.step[d.a][d.b] == d.element) s.AddStep(d.a, d.b);
     if (plan.step[d.b][d.a] == d.element) s.AddStep(d.b, d.a);
   }
@@ -310,47 +381,68 @@ struct RawNode {
   int hi;
   NodeSet closed_lo;
   NodeSet closed_hi;
-  bool operator==(const RawNode&) const = default;
 };
 using Level = std::vector<RawNode>;
 
 // Level by level from the root: each state of the nodes decided so far once; false
 // when more than `budget` nodes (0: no bound) would be needed.
+// Level by level from the root: each state of the nodes decided so far once; false
+// when more than `budget` nodes (0: no bound) would be needed. Each level first settles
+// every child, then numbers them in order, the table's slot of a later child fetched
+// ahead.
 bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
           std::size_t budget, std::vector<Level>& raw, std::vector<int>& level_element) {
+  constexpr std::size_t kAhead = 8;
   std::size_t grown = 0;
   ProgressTicker ticker(keep_going, 4096);
-  std::vector<State> level{State()};
+  std::vector<Key> level{KeyOf(State())};
+  std::vector<Key> next;
+  std::vector<Key> keys;            // each child's key, low then high of each node
+  std::vector<std::size_t> hashes;  // their hashes
+  std::vector<int> settled;         // kFails, kConnects or kGoesOn per child
   LevelIndex index;
+  raw.reserve(plan.decisions.size());
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     level_element.push_back(plan.decisions[p].element);
-    std::vector<State> next;
-    index.Reset(level.size());
-    Level nodes;
-    nodes.reserve(level.size());
-    for (const State& state : level) {
+    const std::size_t width = level.size();
+    keys.resize(2 * width);
+    hashes.resize(2 * width);
+    settled.resize(2 * width);
+    Level nodes(width);
+    for (std::size_t n = 0; n < width; ++n) {
       ticker.Tick();
-      int child[2];
+      const State state = StateOf(level[n]);
       NodeSet closed[2] = {0, 0};
       for (int up = 0; up < 2; ++up) {
         State s = state;
-        const int settled = Decide(s, plan, p, up != 0, start, need, closed[up]);
-        if (!plan.reach) closed[up] = 0;
-        if (settled != kGoesOn) {
-          child[up] = settled;
-          continue;
+        const std::size_t c = 2 * n + static_cast<std::size_t>(up);
+        settled[c] = Decide(s, plan, p, up != 0, start, need, closed[up]);
+        if (settled[c] == kGoesOn) {
+          keys[c] = KeyOf(s);
+          hashes[c] = HashOf(keys[c]);
         }
-        const Key key = KeyOf(s);
-        const auto [number, fresh] =
-            index.Find(HashOf(key), [&](int n) { return KeyOf(next[n]) == key; });
-        if (fresh) next.push_back(s);
-        child[up] = 2 + number;
       }
-      nodes.push_back({child[0], child[1], closed[0], closed[1]});
+      if (plan.reach) {
+        nodes[n].closed_lo = closed[0];
+        nodes[n].closed_hi = closed[1];
+      }
+    }
+    next.clear();
+    index.Reset(width);
+    for (std::size_t c = 0; c < 2 * width; ++c) {
+      if (c + kAhead < 2 * width && settled[c + kAhead] == kGoesOn)
+        index.Prefetch(hashes[c + kAhead]);
+      int child = settled[c];
+      if (child == kGoesOn) {
+        const auto [number, fresh] = index.Find(keys[c], hashes[c]);
+        if (fresh) next.push_back(keys[c]);
+        child = 2 + number;
+      }
+      (c % 2 ? nodes[c / 2].hi : nodes[c / 2].lo) = child;
     }
     grown += nodes.size();
     raw.push_back(std::move(nodes));
-    level = std::move(next);
+    level.swap(next);
     if (budget > 0 && grown + level.size() > budget) return false;
   }
   return true;
@@ -360,29 +452,42 @@ bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
 // and a node whose two children are the same end by that end; each level before the
 // reduction is let go once done.
 void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
+  constexpr std::size_t kAhead = 8;
   const int levels = static_cast<int>(raw.size());
   std::vector<Level> kept(levels);
   std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
+  std::vector<Key> keys;   // each node's children and what it lets go
+  std::vector<std::size_t> hashes;
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
-    std::vector<int> image(raw[k].size());
-    seen.Reset(raw[k].size());
+    Level& level = raw[k];
+    const std::size_t width = level.size();
+    std::vector<int> image(width, -1);
+    keys.resize(width);
+    hashes.resize(width);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
-    for (std::size_t n = 0; n < raw[k].size(); ++n) {
-      RawNode node = raw[k][n];
+    for (std::size_t n = 0; n < width; ++n) {
+      RawNode& node = level[n];
       node.lo = map(node.lo);
       node.hi = map(node.hi);
       if (node.lo == node.hi && node.lo < 2 && !node.closed_lo && !node.closed_hi) {
         image[n] = node.lo;
         continue;
       }
-      const std::uint64_t hash = Mix((std::uint64_t(node.lo) << 32) | std::uint32_t(node.hi)) ^
-                                 (std::uint64_t(node.closed_lo) << 16 | node.closed_hi);
-      const auto [number, fresh] = seen.Find(Mix(hash), [&](int m) { return kept[k][m] == node; });
-      if (fresh) kept[k].push_back(node);
+      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi),
+                 std::uint64_t(node.closed_lo) << 16 | node.closed_hi};
+      hashes[n] = HashOf(keys[n]);
+    }
+    // Then each node numbered in order, the table's slot of a later one fetched ahead.
+    seen.Reset(width);
+    for (std::size_t n = 0; n < width; ++n) {
+      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(hashes[n + kAhead]);
+      if (image[n] >= 0) continue;
+      const auto [number, fresh] = seen.Find(keys[n], hashes[n]);
+      if (fresh) kept[k].push_back(level[n]);
       image[n] = 2 + number;
     }
-    Level().swap(raw[k]);
+    Level().swap(level);
     below.swap(image);
   }
   const int root_image = below.empty() ? 0 : below[0];
@@ -549,6 +654,35 @@ double ReachDiagram::Condition(const double* up, const double* down, int outcome
   return r;
 }
 
+namespace {
+
+// to = u · hi + d · lo, lane by lane; `to` overlaps none of the others.
+inline void WeighLanes(const double* __restrict u, const double* __restrict d,
+                       const double* __restrict hi, const double* __restrict lo,
+                       double* __restrict to) {
+  for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
+}
+
+// to += w · from, lane by lane; `to` overlaps none of the others.
+inline void AddLanes(const double* __restrict w, const double* __restrict from,
+                     double* __restrict to) {
+  for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] += w[j] * from[j];
+}
+
+// A level's rows from the next level's: `count` nodes, their children's rows at the
+// offsets `high` and `low` into `v`. With AVX2 where the processor has it: the same
+// products and sums, each rounded alone, so the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WeighLevel(const double* u, const double* d, const double* v, const int* high,
+                const int* low, int count, double* to) {
+  for (int n = 0; n < count; ++n, to += ReachDiagram::kBatch)
+    WeighLanes(u, d, v + high[n], v + low[n], to);
+}
+
+}  // namespace
+
 // kFree: a node whose child is "connects" leaves the elements of the levels below free,
 // each weighing up + down.
 template <bool kFree>
@@ -563,12 +697,9 @@ void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
     const double* u = up[level_element_[k]];
     const double* d = down[level_element_[k]];
-    double* to = v + BatchRow(k);
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += kBatch) {
-      const double* hi = v + batch_high_[n];
-      const double* lo = v + batch_low_[n];
-      for (int j = 0; j < kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
-    }
+    const int first = level_begin_[k];
+    WeighLevel(u, d, v, batch_high_.data() + first, batch_low_.data() + first,
+               level_begin_[k + 1] - first, v + BatchRow(k));
     if (kFree)
       for (int j = 0; j < kBatch; ++j) v[kBatch + j] = free[j] *= u[j] + d[j];
   }
@@ -667,22 +798,12 @@ void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[k
     const double* d = down[level_element_[k]];
     const double* from = v + BatchRow(k);
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, from += kBatch) {
-      if (high_[n] >= 2) {
-        double* hi = v + batch_high_[n];
-        for (int j = 0; j < kBatch; ++j) hi[j] += u[j] * from[j];
-      }
-      if (low_[n] >= 2) {
-        double* lo = v + batch_low_[n];
-        for (int j = 0; j < kBatch; ++j) lo[j] += d[j] * from[j];
-      }
-      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
-        double* to = out[__builtin_ctz(c)];
-        for (int j = 0; j < kBatch; ++j) to[j] += u[j] * from[j];
-      }
-      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1)) {
-        double* to = out[__builtin_ctz(c)];
-        for (int j = 0; j < kBatch; ++j) to[j] += d[j] * from[j];
-      }
+      if (high_[n] >= 2) AddLanes(u, from, v + batch_high_[n]);
+      if (low_[n] >= 2) AddLanes(d, from, v + batch_low_[n]);
+      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1))
+        AddLanes(u, from, out[__builtin_ctz(c)]);
+      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1))
+        AddLanes(d, from, out[__builtin_ctz(c)]);
     }
   }
 }

@@ -23,7 +23,7 @@
 // needs entry [u][v]) uses only elements that are up; a step whose link is no element
 // never fails. For terminals, every terminal (the start included) is reached so from the
 // start; for a reach diagram, each node separately. A network with an added link is a
-// new matrix: build again (the complete graph's pair takes about 70 ms). Evaluations use
+// new matrix: build again (the complete graph's pair takes about 30 ms). Evaluations use
 // buffers of the diagram: one thread per diagram.
 //
 // Cost: the diagram has one level per element; a level holds the distinct states of the

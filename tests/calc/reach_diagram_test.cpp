@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -131,6 +132,24 @@ std::vector<Case> Cases() {
     if (net.elements.size() > 14) continue;
     cases.push_back({(terminals ? "RandomTerminals" : "RandomPair") + std::to_string(k), m, start,
                      terminals ? -1 : end, chosen});
+    ++k;
+  }
+  // Pairs of six nodes spread over all ten numbers, so that every node's row and bit is
+  // used.
+  for (int k = 0; k < 12;) {
+    const ConnMatrix small = RandomMatrix(random, 0.3 + 0.1 * (k % 3), 6);
+    int label[kNodeCount];
+    for (int n = 0; n < kNodeCount; ++n) label[n] = n;
+    std::shuffle(std::begin(label), std::end(label), random);
+    ConnMatrix m = {};
+    for (int a = 0; a < 6; ++a)
+      for (int b = 0; b < 6; ++b) m[label[a]][label[b]] = small[a][b];
+    const int start = label[random() % 6];
+    const int end = label[random() % 6];
+    NetworkElements net;
+    PairElements(m, start, end, rates, 0, net);
+    if (net.elements.size() > 14 || net.elements.size() < 4) continue;
+    cases.push_back({"SpreadPair" + std::to_string(k), m, start, end, 0});
     ++k;
   }
   return cases;
