@@ -132,16 +132,6 @@ void BM_TerminalsComplete(benchmark::State& state) {
   state.counters["diagram"] = out.diagram_size;
 }
 
-void BM_BuildCompleteReach(benchmark::State& state) {
-  const AnalysisInput in = Complete();
-  ReachDiagram d;
-  for (auto _ : state) {
-    d.BuildReach(in.matrix, 0, in.rates, in.link_rate);
-    benchmark::DoNotOptimize(d.size());
-  }
-  state.counters["diagram"] = d.size();
-}
-
 // Every ordered pair, both figures, at t* = 1000 h.
 void AllPairsOf(benchmark::State& state, const AnalysisInput& input) {
   AllPairs out;
@@ -167,7 +157,6 @@ BENCHMARK(BM_AllPairsExtended)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_AllPairsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_TerminalsComplete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompletePair)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildCompleteReach)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -201,8 +201,7 @@ struct Decision {
 class Plan {
  public:
   // `end` >= 0 for a pair.
-  Plan(const NetworkElements& net, int start, int end, bool every_node)
-      : reach(every_node), net_(net), start_(start), end_(end) {
+  Plan(const NetworkElements& net, int start, int end) : net_(net), start_(start), end_(end) {
     // Steps into the start, or out of the end of a pair, never help.
     for (int u = 0; u < kNodeCount; ++u) {
       for (int v = 0; v < kNodeCount; ++v) {
@@ -217,7 +216,6 @@ class Plan {
     Decisions();
   }
 
-  bool reach;  // what the start reaches, for every node: nothing fails or connects early
   int step[kNodeCount][kNodeCount];
   NodeSet sure[kNodeCount] = {};  // the nodes with a step to or from node v that never fails
   std::vector<Decision> decisions;
@@ -318,10 +316,8 @@ class Plan {
 // The state after decision p, or kFails / kConnects when the rest cannot matter. A node
 // reached from the start matters while a later step can leave it; one not reached while
 // it can still be reached (a later step enters it or a node that reaches it) and is to
-// be reached, or a later step enters or leaves it. For a reach diagram every node is to
-// be reached; `closed` gets the reached nodes let go, and kFails means that nothing more
-// is reached.
-int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need, NodeSet& closed) {
+// be reached, or a later step enters or leaves it.
+int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
   const NodeSet reached = s.Row(start);
   if (!reached) return kFails;
   const NodeSet in = plan.in_after[p];
@@ -335,25 +331,21 @@ int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need, N
   const NodeSet reachable = reached | s.Union(in);
   const NodeSet keep = (reached & out) | (~reached & reachable & (need | in | out));
   const NodeSet drop = live & static_cast<NodeSet>(~keep);
-  if (!plan.reach && (drop & need & ~reached)) return kFails;
-  closed |= drop & reached;
+  if (drop & need & ~reached) return kFails;
   if (drop) s.Forget(drop);
   const NodeSet start_row = reached & static_cast<NodeSet>(~drop);
-  if (!plan.reach) {
-    const NodeSet pending = need & (live | Bit(start)) & static_cast<NodeSet>(~drop & ~start_row);
-    const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
-    if (!pending && !future) return kConnects;
-  }
+  const NodeSet pending = need & (live | Bit(start)) & static_cast<NodeSet>(~drop & ~start_row);
+  const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
+  if (!pending && !future) return kConnects;
   // Nothing more is reached once no later step leaves a reached node.
   if (!(start_row & out)) return kFails;
   return kGoesOn;
 }
 
-int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need,
-           NodeSet& closed) {
+int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSet need) {
   const Decision& d = plan.decisions[p];
   if (d.node >= 0) {
-    if (!up && !plan.reach && (need & Bit(d.node))) return kFails;
+    if (!up && (need & Bit(d.node))) return kFails;
     if (up) {
       s.SetRow(d.node, Bit(d.node));
       for (NodeSet sure = plan.sure[d.node]; sure; sure &= static_cast<NodeSet>(sure - 1)) {
@@ -367,7 +359,7 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
     if (plan.step[d.a][d.b] == d.element) s.AddStep(d.a, d.b);
     if (plan.step[d.b][d.a] == d.element) s.AddStep(d.b, d.a);
   }
-  return Settle(s, plan, p, start, need, closed);
+  return Settle(s, plan, p, start, need);
 }
 
 }  // namespace
@@ -375,25 +367,19 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
 namespace {
 
 // A node before the reduction: its two children, an end or 2 + the index of a node of
-// the next level, and for a reach diagram the reached nodes let go on each branch.
+// the next level.
 struct RawNode {
   int lo;
   int hi;
-  NodeSet closed_lo;
-  NodeSet closed_hi;
 };
 using Level = std::vector<RawNode>;
 
-// Level by level from the root: each state of the nodes decided so far once; false
-// when more than `budget` nodes (0: no bound) would be needed.
-// Level by level from the root: each state of the nodes decided so far once; false
-// when more than `budget` nodes (0: no bound) would be needed. Each level first settles
-// every child, then numbers them in order, the table's slot of a later child fetched
-// ahead.
-bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
-          std::size_t budget, std::vector<Level>& raw, std::vector<int>& level_element) {
+// Level by level from the root: each state of the nodes decided so far once. Each
+// level first settles every child, then numbers them in order, the table's slot of a
+// later child fetched ahead.
+void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
+          std::vector<Level>& raw, std::vector<int>& level_element) {
   constexpr std::size_t kAhead = 8;
-  std::size_t grown = 0;
   ProgressTicker ticker(keep_going, 4096);
   std::vector<Key> level{KeyOf(State())};
   std::vector<Key> next;
@@ -412,19 +398,14 @@ bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
     for (std::size_t n = 0; n < width; ++n) {
       ticker.Tick();
       const State state = StateOf(level[n]);
-      NodeSet closed[2] = {0, 0};
       for (int up = 0; up < 2; ++up) {
         State s = state;
         const std::size_t c = 2 * n + static_cast<std::size_t>(up);
-        settled[c] = Decide(s, plan, p, up != 0, start, need, closed[up]);
+        settled[c] = Decide(s, plan, p, up != 0, start, need);
         if (settled[c] == kGoesOn) {
           keys[c] = KeyOf(s);
           hashes[c] = HashOf(keys[c]);
         }
-      }
-      if (plan.reach) {
-        nodes[n].closed_lo = closed[0];
-        nodes[n].closed_hi = closed[1];
       }
     }
     next.clear();
@@ -440,12 +421,9 @@ bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
       }
       (c % 2 ? nodes[c / 2].hi : nodes[c / 2].lo) = child;
     }
-    grown += nodes.size();
     raw.push_back(std::move(nodes));
     level.swap(next);
-    if (budget > 0 && grown + level.size() > budget) return false;
   }
-  return true;
 }
 
 // Merges, from the last level up, the nodes of a level with the same two children,
@@ -456,7 +434,7 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   const int levels = static_cast<int>(raw.size());
   std::vector<Level> kept(levels);
   std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
-  std::vector<Key> keys;   // each node's children and what it lets go
+  std::vector<Key> keys;   // each node's children
   std::vector<std::size_t> hashes;
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
@@ -470,12 +448,11 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
       RawNode& node = level[n];
       node.lo = map(node.lo);
       node.hi = map(node.hi);
-      if (node.lo == node.hi && node.lo < 2 && !node.closed_lo && !node.closed_hi) {
+      if (node.lo == node.hi && node.lo < 2) {
         image[n] = node.lo;
         continue;
       }
-      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi),
-                 std::uint64_t(node.closed_lo) << 16 | node.closed_hi};
+      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi), 0};
       hashes[n] = HashOf(keys[n]);
     }
     // Then each node numbered in order, the table's slot of a later one fetched ahead.
@@ -495,8 +472,6 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   for (int k = 0; k < levels; ++k) begin[k + 1] = begin[k] + static_cast<int>(kept[k].size());
   d.low = {0, 1};
   d.high = {0, 1};
-  d.closed_low = {0, 0};
-  d.closed_high = {0, 0};
   d.low.reserve(static_cast<std::size_t>(begin[levels]));
   d.high.reserve(static_cast<std::size_t>(begin[levels]));
   for (int k = 0; k < levels; ++k) {
@@ -504,8 +479,6 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
     for (const RawNode& node : kept[k]) {
       d.low.push_back(node.lo < 2 ? node.lo : offset + node.lo);
       d.high.push_back(node.hi < 2 ? node.hi : offset + node.hi);
-      d.closed_low.push_back(node.closed_lo);
-      d.closed_high.push_back(node.closed_hi);
     }
     Level().swap(kept[k]);
   }
@@ -529,43 +502,25 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
   Build(start, terminals | Bit(start), -1, keep_going);
 }
 
-bool ReachDiagram::BuildReach(const ConnMatrix& matrix, int start,
-                              const double (&rates)[kNodeCount], double link_intensity,
-                              std::size_t budget, const KeepGoing& keep_going) {
-  AllElements(matrix, rates, link_intensity, network_);
-  return Build(start, 0, -1, keep_going, budget);
-}
-
-bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going,
-                         std::size_t budget) {
+void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
   start_ = start;
   need_ = need;
-  reach_ = need == 0;
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;
   level_begin_.assign(1, 2);
   level_element_.clear();
-  closed_low_.assign(2, 0);
-  closed_high_.assign(2, 0);
   root_ = kFails;  // no path: the pair never connects
   if (network_.nodes) {
-    const Plan plan(network_, start, end, reach_);
+    const Plan plan(network_, start, end);
     std::vector<Level> raw;
     Nodes d;
-    if (!Grow(plan, start, reach_ ? NodeSet((1u << kNodeCount) - 1) : need, keep_going, budget, raw,
-              d.level_element)) {
-      reach_ = false;
-      network_ = NetworkElements();
-      return false;
-    }
+    Grow(plan, start, need, keep_going, raw, d.level_element);
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
     level_begin_.swap(d.level_begin);
     level_element_.swap(d.level_element);
-    closed_low_.swap(d.closed_low);
-    closed_high_.swap(d.closed_high);
     root_ = d.root;
   }
   forward_.assign(low_.size(), 0.0);
@@ -576,7 +531,6 @@ bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   for (std::size_t k = 0; k + 1 < level_begin_.size(); ++k)
     widest_ = std::max(widest_, level_begin_[k + 1] - level_begin_[k]);
   batch_.assign(static_cast<std::size_t>(2 + 2 * widest_) * kBatch, 0.0);
-  moments_.assign(reach_ ? 0 : static_cast<std::size_t>(2 + 2 * widest_) * kMoments, 0.0);
   batch_low_.assign(low_.size(), 0);
   batch_high_.assign(low_.size(), 0);
   const int levels = static_cast<int>(level_element_.size());
@@ -589,7 +543,6 @@ bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
       batch_high_[n] = offset(k, high_[n]);
     }
   }
-  return true;
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.
@@ -715,95 +668,4 @@ void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*d
 void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                                double* out) const {
   Batch<true>(up, down, out);
-}
-
-namespace {
-
-// shift[j][k] = u C(k, j) λ^(k-j): the sums with λ added to Λ, times u, are
-// Σ_j shift[j][k] m[j].
-template <int M>
-struct Binomials {
-  double c[M][M] = {};
-  constexpr Binomials() {
-    for (int k = 0; k < M; ++k) {
-      c[k][0] = c[k][k] = 1;
-      for (int j = 1; j < k; ++j) c[k][j] = c[k - 1][j - 1] + c[k - 1][j];
-    }
-  }
-};
-
-template <int M>
-void ShiftOf(double rate, double u, double (&shift)[M][M]) {
-  static constexpr Binomials<M> kBinomials;
-  double power[M];
-  power[0] = u;
-  for (int k = 1; k < M; ++k) power[k] = power[k - 1] * rate;
-  for (int k = 0; k < M; ++k)
-    for (int j = 0; j <= k; ++j) shift[j][k] = kBinomials.c[k][j] * power[k - j];
-}
-
-// to = shift(hi) + d · lo.
-template <int M>
-inline void Blend(const double (&shift)[M][M], double d, const double* hi, const double* lo,
-                  double* to) {
-  double out[M];
-  for (int k = 0; k < M; ++k) out[k] = d * lo[k];
-  for (int j = 0; j < M; ++j)
-    for (int k = j; k < M; ++k) out[k] += shift[j][k] * hi[j];
-  for (int k = 0; k < M; ++k) to[k] = out[k];
-}
-
-}  // namespace
-
-void ReachDiagram::Moments(const double* up, const double* down, const double* rate,
-                           double (&out)[kMoments]) const {
-  constexpr int M = kMoments;
-  static_assert(kBatch % M == 0, "a batch row holds whole rows of sums");
-  // Rows as in the batch: the two ends, then two levels by parity. The "connects" row
-  // holds the sums over the free elements of the levels below the one in hand.
-  double* c = moments_.data();
-  auto row = [&](int offset) { return c + offset / kBatch * M; };  // a batch offset's row
-  for (int k = 0; k < 2 * M; ++k) c[k] = 0;
-  c[M] = 1;
-  double shift[M][M];
-  for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
-    const int e = level_element_[k];
-    const double d = down[e];
-    ShiftOf<M>(rate[e], up[e], shift);
-    double* to = row(BatchRow(k));
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, to += M)
-      Blend<M>(shift, d, row(batch_high_[n]), row(batch_low_[n]), to);
-    Blend<M>(shift, d, c + M, c + M, c + M);
-  }
-  const double* root = root_ < 2 ? c + root_ * M : row(BatchRow(0));
-  for (int j = 0; j < M; ++j) out[j] = root[j];
-}
-
-void ReachDiagram::ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
-                              double (*out)[kBatch]) const {
-  for (int n = 0; n < kNodeCount; ++n)
-    for (int j = 0; j < kBatch; ++j) out[n][j] = 0;
-  if (root_ < 2) return;
-  // From the root down: each node's row the probability of coming to it, in the half
-  // of the batch of its level's parity; a branch adds its weight to the nodes it lets go.
-  double* v = batch_.data();
-  const int levels = static_cast<int>(level_element_.size());
-  for (int j = 0; j < kBatch; ++j) v[BatchRow(0) + j] = 1;
-  for (int k = 0; k < levels; ++k) {
-    if (k + 1 < levels) {
-      const int width = level_begin_[k + 2] - level_begin_[k + 1];
-      std::fill_n(v + BatchRow(k + 1), static_cast<std::size_t>(width) * kBatch, 0.0);
-    }
-    const double* u = up[level_element_[k]];
-    const double* d = down[level_element_[k]];
-    const double* from = v + BatchRow(k);
-    for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n, from += kBatch) {
-      if (high_[n] >= 2) AddLanes(u, from, v + batch_high_[n]);
-      if (low_[n] >= 2) AddLanes(d, from, v + batch_low_[n]);
-      for (NodeSet c = closed_high_[n]; c; c &= static_cast<NodeSet>(c - 1))
-        AddLanes(u, from, out[__builtin_ctz(c)]);
-      for (NodeSet c = closed_low_[n]; c; c &= static_cast<NodeSet>(c - 1))
-        AddLanes(d, from, out[__builtin_ctz(c)]);
-    }
-  }
 }

@@ -5,7 +5,6 @@
 //   ReachDiagram d;
 //   d.BuildPair(matrix, start, end, rates, link_rate);      // the pair's elements
 //   d.BuildTerminals(matrix, start, terminals, rates, link_rate);  // every element
-//   d.BuildReach(matrix, start, rates, link_rate);  // every element, every end at once
 //   d.elements()            element i: FailureItem (node or link, its rate);
 //                           ElementName(d.elements()[i]) gives "узел 3", "связь 2-1"
 //   d.Probability(up, down) up[i], down[i] = 1 - up[i] for element i (both given so
@@ -17,12 +16,11 @@
 //   d.ConditionedFailure(up, down, if_up, if_down)   the same for Failure
 //   d.ProbabilityBatch(up, down, out)   kBatch sets of probabilities at once
 //   d.WeightBatch(up, down, out)        the same for weights that need not add up to 1
-//   d.Moments(up, down, rate, out)      E[Λᵏ; connects], Λ the summed rate of the up elements
 //
 // "Connects": for a pair, some walk start -> end over entries equal to 1 (a step u -> v
 // needs entry [u][v]) uses only elements that are up; a step whose link is no element
 // never fails. For terminals, every terminal (the start included) is reached so from the
-// start; for a reach diagram, each node separately. A network with an added link is a
+// start. Every end of a start at once: ReachSets. A network with an added link is a
 // new matrix: build again (the complete graph's pair takes about 30 ms). Evaluations use
 // buffers of the diagram: one thread per diagram.
 //
@@ -48,12 +46,6 @@ class ReachDiagram {
                       const double (&rates)[kNodeCount], double link_intensity,
                       const KeepGoing& keep_going = {});
 
-  // What the start reaches, every node an element: ReachBatch gives each node's
-  // probability of being reached. False, and no diagram, when it would take more than
-  // `budget` nodes before the reduction (0: no bound).
-  bool BuildReach(const ConnMatrix& matrix, int start, const double (&rates)[kNodeCount],
-                  double link_intensity, std::size_t budget = 0, const KeepGoing& keep_going = {});
-
   const std::vector<FailureItem>& elements() const { return network_.elements; }
   int element_count() const { return static_cast<int>(network_.elements.size()); }
   const NetworkElements& network() const { return network_; }
@@ -62,7 +54,6 @@ class ReachDiagram {
   int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
   int start() const { return start_; }
   NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
-  bool reach() const { return reach_; }   // built by BuildReach
 
   double Probability(const double* up, const double* down) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
@@ -74,18 +65,9 @@ class ReachDiagram {
   double Failure(const double* up, const double* down) const;
   void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                         double* out) const;
-  // Σ over the connecting states of P · Λᵏ, k = 0 .. kMoments - 1, Λ the sum of rate[i]
-  // over the elements up in the state: out[0] is the probability.
-  static constexpr int kMoments = 8;
-  void Moments(const double* up, const double* down, const double* rate,
-               double (&out)[kMoments]) const;
   // As ProbabilityBatch for weights up[i] and down[i] that need not add up to 1: the sum
   // over the connecting states of the product of their elements' weights.
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
-  // For a reach diagram: out[n][j] the probability that the start reaches node n (0 for
-  // the start itself).
-  void ReachBatch(const double (*up)[kBatch], const double (*down)[kBatch],
-                  double (*out)[kBatch]) const;
 
   // The diagram's nodes level by level from the root; 0 is "fails", 1 is "connects".
   // level_begin[k] .. level_begin[k + 1] - 1 decide element level_element[k].
@@ -94,8 +76,6 @@ class ReachDiagram {
     std::vector<int> high;
     std::vector<int> level_begin;
     std::vector<int> level_element;
-    std::vector<NodeSet> closed_low;  // the reached nodes let go on each branch
-    std::vector<NodeSet> closed_high;
     int root = 0;
   };
 
@@ -105,18 +85,15 @@ class ReachDiagram {
                    double* if_down) const;
   template <bool kFree>
   void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
-  bool Build(int start, NodeSet need, int end, const KeepGoing& keep_going, std::size_t budget = 0);
+  void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
 
   NetworkElements network_;
   int start_ = 0;
   NodeSet need_ = 0;
-  bool reach_ = false;
   std::vector<int> low_;
   std::vector<int> high_;
   std::vector<int> level_begin_;
   std::vector<int> level_element_;
-  std::vector<NodeSet> closed_low_;
-  std::vector<NodeSet> closed_high_;
   int root_ = 0;
   mutable std::vector<double> forward_;
   mutable std::vector<double> backward_;
@@ -125,5 +102,4 @@ class ReachDiagram {
   std::vector<int> batch_low_;  // per node: its children's rows in batch_
   std::vector<int> batch_high_;
   mutable std::vector<double> batch_;
-  mutable std::vector<double> moments_;  // per node: kMoments sums
 };

@@ -239,7 +239,7 @@ double WeighAllStates(const NetworkElements& net, const std::vector<double>& up,
   return sum;
 }
 
-TEST_P(ReachDiagramBruteForce, FreeWeightsAndSumsOfPowersMatchAllStates) {
+TEST_P(ReachDiagramBruteForce, FreeWeightsMatchAllStates) {
   const Case& c = GetParam();
   double rates[kNodeCount] = {};
   ReachDiagram d;
@@ -257,27 +257,13 @@ TEST_P(ReachDiagramBruteForce, FreeWeightsAndSumsOfPowersMatchAllStates) {
   std::uniform_real_distribution<double> u(0.05, 0.95);
   std::vector<double> up(k);
   std::vector<double> down(k);
-  std::vector<double> rate(k);
   for (int e = 0; e < k; ++e) {
     up[e] = u(random);
     down[e] = 1 - up[e];
-    rate[e] = u(random);
   }
   auto connects = [&](unsigned long long state) {
     return Connects(net, state, c.start, need) ? 1.0 : 0.0;
   };
-  // Sums of Λᵏ over the connecting states.
-  double moments[ReachDiagram::kMoments];
-  d.Moments(up.data(), down.data(), rate.data(), moments);
-  for (int m = 0; m < ReachDiagram::kMoments; ++m) {
-    const double expected = WeighAllStates(net, up, down, [&](unsigned long long state) {
-      double lambda = 0;
-      for (int e = 0; e < k; ++e)
-        if ((state >> e) & 1) lambda += rate[e];
-      return connects(state) * std::pow(lambda, m);
-    });
-    EXPECT_NEAR(moments[m], expected, 1e-13 * std::max(1.0, expected)) << "power " << m;
-  }
   // Weights that do not add up to 1, as the restoration mean weighs them.
   double ups[kMaxElements][ReachDiagram::kBatch];
   double downs[kMaxElements][ReachDiagram::kBatch];
@@ -294,70 +280,7 @@ TEST_P(ReachDiagramBruteForce, FreeWeightsAndSumsOfPowersMatchAllStates) {
     EXPECT_NEAR(out[j], WeighAllStates(net, lane_up[j], down, connects), 1e-14) << "set " << j;
 }
 
-// The cases whose every node and link make at most 15 elements.
-std::vector<Case> SmallCases() {
-  std::vector<Case> small;
-  double rates[kNodeCount] = {};
-  for (const Case& c : Cases()) {
-    NetworkElements all;
-    AllElements(c.matrix, rates, 0, all);
-    if (all.elements.size() <= 15) small.push_back(c);
-  }
-  return small;
-}
-
-class ReachDiagramEveryEnd : public ::testing::TestWithParam<Case> {};
-
-// One diagram of what the start reaches gives each node's probability of being reached,
-// every node and link an element.
-TEST_P(ReachDiagramEveryEnd, ReachOfEveryEndMatchesAllStates) {
-  const Case& c = GetParam();
-  double rates[kNodeCount] = {};
-  NetworkElements all;
-  AllElements(c.matrix, rates, 0, all);
-  const int k = static_cast<int>(all.elements.size());
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> u(0.05, 0.95);
-  double ups[kMaxElements][ReachDiagram::kBatch];
-  double downs[kMaxElements][ReachDiagram::kBatch];
-  std::vector<std::vector<double>> lane_up(2, std::vector<double>(k));
-  std::vector<std::vector<double>> lane_down(2, std::vector<double>(k));
-  for (int e = 0; e < k; ++e) {
-    for (int j = 0; j < ReachDiagram::kBatch; ++j) {
-      ups[e][j] = j == 0 ? u(random) : ups[e][0] * 0.5;
-      downs[e][j] = 1 - ups[e][j];
-    }
-    for (int j = 0; j < 2; ++j) {
-      lane_up[j][e] = ups[e][j];
-      lane_down[j][e] = downs[e][j];
-    }
-  }
-  ReachDiagram d;
-  for (int start = 0; start < kNodeCount; ++start) {
-    d.BuildReach(c.matrix, start, rates, 0);
-    ASSERT_EQ(d.element_count(), k);
-    double reach[kNodeCount][ReachDiagram::kBatch];
-    d.ReachBatch(ups, downs, reach);
-    for (int j = 0; j < 2; ++j) {
-      double expected[kNodeCount] = {};
-      for (unsigned long long state = 0; state < (1ull << k); ++state) {
-        double w = 1;
-        for (int e = 0; e < k; ++e) w *= (state >> e) & 1 ? lane_up[j][e] : lane_down[j][e];
-        const NodeSet reached = Reached(all, state, start);
-        for (int end = 0; end < kNodeCount; ++end)
-          if ((reached >> end) & 1) expected[end] += w;
-      }
-      for (int end = 0; end < kNodeCount; ++end) {
-        if (end == start) continue;
-        EXPECT_NEAR(reach[end][j], expected[end], 1e-14) << start << " -> " << end;
-      }
-    }
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Networks, ReachDiagramBruteForce, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
-INSTANTIATE_TEST_SUITE_P(Networks, ReachDiagramEveryEnd, ::testing::ValuesIn(SmallCases()),
                          [](const auto& info) { return info.param.name; });
 
 // The elements of a pair are the nodes on its simple paths in the order first met and
