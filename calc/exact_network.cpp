@@ -53,6 +53,25 @@ double ExactNetwork::R(double t) const {
   return d_.Probability(up, down);
 }
 
+std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
+  const int n = static_cast<int>(t.size());
+  std::vector<double> r(t.size());
+  double up[kMaxElements][kBatch];
+  double down[kMaxElements][kBatch];
+  double out[kBatch];
+  for (int first = 0; first < n; first += kBatch) {
+    for (int e = 0; e < k_; ++e)
+      for (int b = 0; b < kBatch; ++b) {
+        const double at = t[std::min(first + b, n - 1)];
+        up[e][b] = Survival(rates_[e] * at);
+        down[e][b] = -std::expm1(-rates_[e] * at);
+      }
+    d_.ProbabilityBatch(up, down, out);
+    for (int b = 0; b < kBatch && first + b < n; ++b) r[first + b] = out[b];
+  }
+  return r;
+}
+
 bool ExactNetwork::Connects() const {
   double up[kMaxElements];
   double down[kMaxElements] = {};

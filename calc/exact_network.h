@@ -14,6 +14,8 @@ class ExactNetwork {
   ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going);
 
   double R(double t) const;
+  // R at every time of `t`, by batches.
+  std::vector<double> Curve(const std::vector<double>& t) const;
   // ∫₀^∞ R: 0 when the network never connects, +∞ when some walk never fails.
   double Mttf() const;
   // Per element: Mttf() when that element never fails.

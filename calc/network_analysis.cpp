@@ -81,8 +81,8 @@ void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, Net
   for (int j = 0; j < kCurvePoints; ++j) {
     const double t = end * j / (kCurvePoints - 1);
     out.t.push_back(t);
-    out.exact.push_back(exact.R(t));
     out.independent.push_back(out.run_refuses ? NAN
                                               : IndependentPathsR(path_lambda, lambda_count, t));
   }
+  out.exact = exact.Curve(out.t);
 }

@@ -255,10 +255,10 @@ void ComputeAnalysisCurves(const AnalysisInput& input, bool restoration, double 
   for (int j = 0; j < kCurvePoints; ++j) {
     const double t = end * j / (kCurvePoints - 1);
     out.t.push_back(t);
-    out.exact.push_back(exact.R(t));
     out.independent.push_back(refuses ? NAN : IndependentPathsR(path_lambda, lambda_count, t));
     if (restored) out.restored.push_back(restored->R(t));
   }
+  out.exact = exact.Curve(out.t);
   out.restored_too_large = restored && !restored->feasible();
   if (out.restored_too_large) out.restored.clear();
 }

@@ -20,9 +20,6 @@ void AnalyseTerminals(const AnalysisInput& input, NodeSet terminals, double at,
   out.diagram_size = diagram.size();
   constexpr int kPoints = 241;
   const double end = exact.CurveEnd(0.01);
-  for (int j = 0; j < kPoints; ++j) {
-    const double t = end * j / (kPoints - 1);
-    out.t.push_back(t);
-    out.r.push_back(exact.R(t));
-  }
+  for (int j = 0; j < kPoints; ++j) out.t.push_back(end * j / (kPoints - 1));
+  out.r = exact.Curve(out.t);
 }
