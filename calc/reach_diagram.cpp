@@ -616,12 +616,6 @@ inline void WeighLanes(const double* __restrict u, const double* __restrict d,
   for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] = u[j] * hi[j] + d[j] * lo[j];
 }
 
-// to += w · from, lane by lane; `to` overlaps none of the others.
-inline void AddLanes(const double* __restrict w, const double* __restrict from,
-                     double* __restrict to) {
-  for (int j = 0; j < ReachDiagram::kBatch; ++j) to[j] += w[j] * from[j];
-}
-
 // A level's rows from the next level's: `count` nodes, their children's rows at the
 // offsets `high` and `low` into `v`. With AVX2 where the processor has it: the same
 // products and sums, each rounded alone, so the same bits.
