@@ -97,6 +97,11 @@ void BM_AnalyseFortyFiveItems(benchmark::State& state) {
 void BM_AnalyseComplete(benchmark::State& state) {
   Analyse(state, Complete());
 }
+void BM_AnalyseCompleteNoRestoration(benchmark::State& state) {
+  AnalysisInput input = Complete();
+  input.repair_speed = 0;
+  Analyse(state, input);
+}
 void BM_AnalyseSpread(benchmark::State& state) {
   Analyse(state, Spread());
 }
@@ -153,6 +158,7 @@ BENCHMARK(BM_AnalyseFullTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseFortyFiveItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseSpread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseComplete)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AnalyseCompleteNoRestoration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllPairsExtended)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_AllPairsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_TerminalsComplete)->Unit(benchmark::kMillisecond);

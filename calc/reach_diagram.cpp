@@ -241,6 +241,7 @@ class Plan {
       int best = -1;
       int best_frontier = kNodeCount + 1;
       int best_ties = -1;
+      int best_back = kNodeCount + 1;
       for (int v = 0; v < kNodeCount; ++v) {
         if (!(all & Bit(v)) || (done & Bit(v))) continue;
         const NodeSet next = done | Bit(v);
@@ -248,14 +249,22 @@ class Plan {
         for (int u = 0; u < kNodeCount; ++u)
           if ((next & Bit(u)) && (Neighbours(u) & all & ~next)) ++frontier;
         const int ties = __builtin_popcount(Neighbours(v) & done);
+        // Then the fewest one-way steps into it from nodes still to come: a walk that
+        // comes back to a decided node makes the decided nodes reach each other, and the
+        // states multiply (a network of one-way steps all downward goes in that order).
+        int back = 0;
+        for (int w = 0; w < kNodeCount; ++w)
+          if ((all & ~next & Bit(w)) && step[w][v] != kNoStep && step[v][w] == kNoStep) ++back;
         // On a tie the end of a pair comes later: once it is decided only the reach of
         // the start matters.
-        const bool tie = frontier == best_frontier && ties == best_ties;
+        const bool same = frontier == best_frontier && ties == best_ties;
+        const bool tie = same && back == best_back;
         if (frontier < best_frontier || (frontier == best_frontier && ties > best_ties) ||
-            (tie && best == end_)) {
+            (same && back < best_back) || (tie && best == end_)) {
           best = v;
           best_frontier = frontier;
           best_ties = ties;
+          best_back = back;
         }
       }
       done |= Bit(best);

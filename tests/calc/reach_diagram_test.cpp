@@ -2,6 +2,7 @@
 // checked by a walk over the elements that are up; the element lists against the
 // simple paths found straight from their definition.
 #include "calc/reach_diagram.h"
+#include "calc/reach_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,68 @@ TEST(ReachDiagram, ClosedFormsOnTheCompleteGraphAndACycle) {
   const int n = 10;
   EXPECT_NEAR(d.Probability(p.data(), q.data()),
               std::pow(link, n) + n * std::pow(link, n - 1) * (1 - link), 1e-14);
+}
+
+// Dense networks beyond the sums over states, against the recurrence over the sets of
+// nodes: one-way steps all downward (the node order follows them, so the diagram stays
+// small), with some upward too, and the complete graph. Every node and link fails, so
+// the pair's figure is the sets' one for its end.
+TEST(ReachDiagram, DenseOneWayNetworksMatchTheSetsOfNodes) {
+  ConnMatrix downward = {};
+  for (int j = 0; j < kNodeCount; ++j)
+    for (int k = 0; k < j; ++k) downward[j][k] = 1;
+  ConnMatrix both = downward;
+  for (int j = 0; j < kNodeCount; ++j)
+    for (int k = j + 1; k < kNodeCount; ++k) both[j][k] = (j * 7 + k * 3) % 4 == 0;
+  ConnMatrix complete;
+  for (auto& row : complete) row.fill(1);
+  struct Dense {
+    const char* name;
+    ConnMatrix matrix;
+    int start;
+    int end;
+    int most_nodes;  // the diagram's size stays below this
+  };
+  const Dense cases[] = {{"downward 9 -> 0", downward, 9, 0, 10000},
+                         {"downward 7 -> 2", downward, 7, 2, 10000},
+                         {"some upward 9 -> 0", both, 9, 0, 100000},
+                         {"some upward 0 -> 9", both, 0, 9, 100000},
+                         {"complete 2 -> 6", complete, 2, 6, 300000}};
+  double rates[kNodeCount] = {};
+  constexpr int kB = ReachDiagram::kBatch;
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> u(0.02, 0.98);
+  for (const Dense& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReachDiagram d;
+    d.BuildPair(c.matrix, c.start, c.end, rates, 0);
+    EXPECT_LT(d.size(), c.most_nodes);
+    NetworkElements every;
+    AllElements(c.matrix, rates, 0, every);
+    double up[kMaxElements][kB] = {};
+    double down[kMaxElements][kB] = {};
+    for (std::size_t e = 0; e < every.elements.size(); ++e)
+      for (int j = 0; j < kB; ++j) {
+        up[e][j] = u(random);
+        down[e][j] = 1 - up[e][j];
+      }
+    // The same probabilities for the pair's elements, found by what they are.
+    double pair_up[kMaxElements][kB];
+    double pair_down[kMaxElements][kB];
+    for (int e = 0; e < d.element_count(); ++e) {
+      const FailureItem& item = d.elements()[e];
+      const int i = item.kind == kNodeItem ? every.node_element[item.node]
+                                           : every.step[item.node][item.node2];
+      std::copy(std::begin(up[i]), std::end(up[i]), pair_up[e]);
+      std::copy(std::begin(down[i]), std::end(down[i]), pair_down[e]);
+    }
+    double r[kB];
+    d.ProbabilityBatch(pair_up, pair_down, r);
+    double reach[kNodeCount][kB];
+    double miss[kNodeCount][kB];
+    ReachSets(every).Reach(c.start, up, down, reach, miss);
+    for (int j = 0; j < kB; ++j) EXPECT_NEAR(r[j], reach[c.end][j], 1e-13) << "lane " << j;
+  }
 }
 
 }  // namespace
