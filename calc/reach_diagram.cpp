@@ -383,52 +383,52 @@ struct RawNode {
 };
 using Level = std::vector<RawNode>;
 
-// Level by level from the root: each state of the nodes decided so far once. Each
-// level first settles every child, then numbers them in order, the table's slot of a
-// later child fetched ahead.
+// Level by level from the root: each state of the nodes decided so far once. A level
+// settles its children a chunk at a time, then numbers them in order, the table's slot
+// of a later child fetched ahead.
 void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
           std::vector<Level>& raw, std::vector<int>& level_element) {
   constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kChunk = 4096;  // children settled before they are numbered
   ProgressTicker ticker(keep_going, 4096);
   std::vector<Key> level{KeyOf(State())};
   std::vector<Key> next;
-  std::vector<Key> keys;            // each child's key, low then high of each node
-  std::vector<std::size_t> hashes;  // their hashes
-  std::vector<int> settled;         // kFails, kConnects or kGoesOn per child
+  Key keys[kChunk];            // each child's key, low then high of each node
+  std::size_t hashes[kChunk];  // their hashes
+  int settled[kChunk];         // kFails, kConnects or kGoesOn per child
   LevelIndex index;
   raw.reserve(plan.decisions.size());
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     level_element.push_back(plan.decisions[p].element);
     const std::size_t width = level.size();
-    keys.resize(2 * width);
-    hashes.resize(2 * width);
-    settled.resize(2 * width);
     Level nodes(width);
-    for (std::size_t n = 0; n < width; ++n) {
-      ticker.Tick();
-      const State state = StateOf(level[n]);
-      for (int up = 0; up < 2; ++up) {
-        State s = state;
-        const std::size_t c = 2 * n + static_cast<std::size_t>(up);
-        settled[c] = Decide(s, plan, p, up != 0, start, need);
-        if (settled[c] == kGoesOn) {
-          keys[c] = KeyOf(s);
-          hashes[c] = HashOf(keys[c]);
-        }
-      }
-    }
     next.clear();
     index.Reset(width);
-    for (std::size_t c = 0; c < 2 * width; ++c) {
-      if (c + kAhead < 2 * width && settled[c + kAhead] == kGoesOn)
-        index.Prefetch(hashes[c + kAhead]);
-      int child = settled[c];
-      if (child == kGoesOn) {
-        const auto [number, fresh] = index.Find(keys[c], hashes[c]);
-        if (fresh) next.push_back(keys[c]);
-        child = 2 + number;
+    for (std::size_t first = 0; first < 2 * width; first += kChunk) {
+      const std::size_t count = std::min(kChunk, 2 * width - first);
+      for (std::size_t c = 0; c < count; c += 2) {
+        ticker.Tick();
+        const State state = StateOf(level[(first + c) / 2]);
+        for (std::size_t up = 0; up < 2; ++up) {
+          State s = state;
+          settled[c + up] = Decide(s, plan, p, up != 0, start, need);
+          if (settled[c + up] == kGoesOn) {
+            keys[c + up] = KeyOf(s);
+            hashes[c + up] = HashOf(keys[c + up]);
+          }
+        }
       }
-      (c % 2 ? nodes[c / 2].hi : nodes[c / 2].lo) = child;
+      for (std::size_t c = 0; c < count; ++c) {
+        if (c + kAhead < count && settled[c + kAhead] == kGoesOn)
+          index.Prefetch(hashes[c + kAhead]);
+        int child = settled[c];
+        if (child == kGoesOn) {
+          const auto [number, fresh] = index.Find(keys[c], hashes[c]);
+          if (fresh) next.push_back(keys[c]);
+          child = 2 + number;
+        }
+        ((first + c) % 2 ? nodes[(first + c) / 2].hi : nodes[(first + c) / 2].lo) = child;
+      }
     }
     raw.push_back(std::move(nodes));
     level.swap(next);
