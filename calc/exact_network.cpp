@@ -1,9 +1,11 @@
 #include "calc/exact_network.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 #include "calc/mean_rule.h"
 
@@ -15,6 +17,45 @@ constexpr int kBatch = ReachDiagram::kBatch;
 // e^-x for x >= 0 (or NaN): 0 where it underflows, without the library's slow path there.
 double Survival(double x) {
   return x > 746 ? 0.0 : std::exp(-x);
+}
+
+using Buffers = ReachDiagram::Buffers;
+
+// The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that
+// the order of the sums, and their bits, do not depend on the machine.
+constexpr int kParts = 8;
+constexpr double kThreadWork = 4e6;  // node weighings worth a thread
+
+// part(p, buffers, stop) for p = 0 .. kParts - 1. Where `work` (node weighings) is
+// large, the parts but the first go on threads of their own with buffers of their own
+// (the first, on the caller's thread with the diagram's buffers, alone asks keep_going
+// and may raise); each of them returns early once `stop` is set.
+template <class Part>
+void InParts(const ReachDiagram& d, double work, Part&& part) {
+  std::atomic<bool> stop{false};
+  if (work < kParts * kThreadWork || std::thread::hardware_concurrency() < 2) {
+    for (int p = 0; p < kParts; ++p) part(p, static_cast<Buffers*>(nullptr), stop);
+    return;
+  }
+  std::vector<Buffers> buffers;
+  for (int p = 1; p < kParts; ++p) buffers.push_back(d.NewBuffers());
+  std::vector<std::thread> workers;
+  for (int p = 1; p < kParts; ++p) workers.emplace_back([&, p] { part(p, &buffers[p - 1], stop); });
+  try {
+    part(0, static_cast<Buffers*>(nullptr), stop);
+  } catch (...) {
+    stop = true;
+    for (std::thread& w : workers) w.join();
+    throw;
+  }
+  for (std::thread& w : workers) w.join();
+}
+
+// The first part asks keep_going (and may raise); the others go on until told to stop.
+bool GoOn(int part, ProgressTicker& ticker, const std::atomic<bool>& stop) {
+  if (part > 0) return !stop.load(std::memory_order_relaxed);
+  ticker.Tick();
+  return true;
 }
 
 }  // namespace
@@ -140,17 +181,30 @@ void ExactNetwork::PerfectMttf(double* out) const {
   }
   if (last == 0) return;
   ProgressTicker ticker(keep_going_, 4);
-  double up[kMaxElements];
-  double down[kMaxElements];
-  double if_up[kMaxElements];
-  double if_down[kMaxElements];
-  for (const auto& [t, w] : Rule(last)) {
-    ticker.Tick();
-    Weights(t, up, down);
-    d_.Conditioned(up, down, if_up, if_down);
+  const std::vector<std::pair<double, double>> rule = Rule(last);
+  const int n = static_cast<int>(rule.size());
+  std::vector<double> sums(static_cast<std::size_t>(kParts) * k_, 0.0);
+  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+    double up[kMaxElements];
+    double down[kMaxElements];
+    double if_up[kMaxElements];
+    double if_down[kMaxElements];
+    double* sum = &sums[static_cast<std::size_t>(p) * k_];
+    for (int j = n * p / kParts; j < n * (p + 1) / kParts; ++j) {
+      if (!GoOn(p, ticker, stop)) return;
+      Weights(rule[j].first, up, down);
+      if (buffers)
+        d_.Conditioned(up, down, if_up, if_down, *buffers);
+      else
+        d_.Conditioned(up, down, if_up, if_down);
+      for (int e = 0; e < k_; ++e)
+        if (finite[e]) sum[e] += rule[j].second * if_up[e];
+    }
+  };
+  InParts(d_, 3.0 * n * d_.size(), part);
+  for (int p = 0; p < kParts; ++p)
     for (int e = 0; e < k_; ++e)
-      if (finite[e]) out[e] += w * if_up[e];
-  }
+      if (finite[e]) out[e] += sums[static_cast<std::size_t>(p) * k_ + e];
 }
 
 void ExactNetwork::Importance(double t, double* out) const {
@@ -236,29 +290,41 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
 
   // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to 1.
   // The points (t, s) run through the batches in one stream, the outer one slower.
-  double up[kMaxElements][kBatch];
-  double down[kMaxElements][kBatch];
-  double q[kBatch];
-  std::vector<double> inner_sum(m, 0.0);
-  for (int first = 0; first < m * n; first += kBatch) {
-    ticker.Tick();
-    for (int b = 0; b < kBatch; ++b) {
-      const int point = std::min(first + b, m * n - 1);
-      const double* e_t = &at_t[point / n * k];
-      const double* f_t = &failed_by_t[point / n * k];
-      const double* e_s = &decay[point % n * k];
-      for (int i = 0; i < k; ++i) {
-        up[i][b] = e_t[i] * e_s[i];
-        down[i][b] = f_t[i];
+  const int batches = (m * n + kBatch - 1) / kBatch;
+  std::vector<double> inner_sum(static_cast<std::size_t>(kParts) * m, 0.0);
+  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+    double up[kMaxElements][kBatch];
+    double down[kMaxElements][kBatch];
+    double q[kBatch];
+    double* sum = &inner_sum[static_cast<std::size_t>(p) * m];
+    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
+      if (!GoOn(p, ticker, stop)) return;
+      const int first = batch * kBatch;
+      for (int b = 0; b < kBatch; ++b) {
+        const int point = std::min(first + b, m * n - 1);
+        const double* e_t = &at_t[point / n * k];
+        const double* f_t = &failed_by_t[point / n * k];
+        const double* e_s = &decay[point % n * k];
+        for (int i = 0; i < k; ++i) {
+          up[i][b] = e_t[i] * e_s[i];
+          down[i][b] = f_t[i];
+        }
       }
+      if (buffers)
+        d_.WeightBatch(up, down, q, *buffers);
+      else
+        d_.WeightBatch(up, down, q);
+      for (int b = 0; b < kBatch && first + b < m * n; ++b)
+        sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
     }
-    d_.WeightBatch(up, down, q);
-    for (int b = 0; b < kBatch && first + b < m * n; ++b)
-      inner_sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
-  }
+  };
+  InParts(d_, static_cast<double>(batches) * d_.size(), part);
   double waiting = 0;  // μ ∫∫ Q
-  for (int j = 0; j < m; ++j)
-    waiting += mu * outer[j].second * inner_sum[j];  // μ first: the product may not fit a double
+  for (int j = 0; j < m; ++j) {
+    double sum = 0;
+    for (int p = 0; p < kParts; ++p) sum += inner_sum[static_cast<std::size_t>(p) * m + j];
+    waiting += mu * outer[j].second * sum;  // μ first: the product may not fit a double
+  }
   return off + waiting;
 }
 

@@ -555,9 +555,8 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.
-double ReachDiagram::Weigh(const double* up, const double* down, double fails,
-                           double connects) const {
-  double* b = backward_.data();
+double ReachDiagram::Weigh(const double* up, const double* down, double fails, double connects,
+                           double* b) const {
   b[0] = fails;
   b[1] = connects;
   for (int k = static_cast<int>(level_element_.size()) - 1; k >= 0; --k) {
@@ -570,34 +569,42 @@ double ReachDiagram::Weigh(const double* up, const double* down, double fails,
 }
 
 double ReachDiagram::Probability(const double* up, const double* down) const {
-  return Weigh(up, down, 0, 1);
+  return Weigh(up, down, 0, 1, backward_.data());
 }
 
 double ReachDiagram::Failure(const double* up, const double* down) const {
-  return Weigh(up, down, 1, 0);
+  return Weigh(up, down, 1, 0, backward_.data());
 }
 
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
                                  double* if_down) const {
-  return Condition(up, down, 1, if_up, if_down);
+  return Condition(up, down, 1, if_up, if_down, forward_.data(), backward_.data());
+}
+
+double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
+                                 double* if_down, Buffers& buffers) const {
+  return Condition(up, down, 1, if_up, if_down, buffers.forward.data(), buffers.backward.data());
+}
+
+ReachDiagram::Buffers ReachDiagram::NewBuffers() const {
+  return {std::vector<double>(forward_.size()), std::vector<double>(backward_.size()),
+          std::vector<double>(batch_.size())};
 }
 
 double ReachDiagram::ConditionedFailure(const double* up, const double* down, double* if_up,
                                         double* if_down) const {
-  return Condition(up, down, 0, if_up, if_down);
+  return Condition(up, down, 0, if_up, if_down, forward_.data(), backward_.data());
 }
 
 // `outcome` is the terminal whose probability is conditioned: 1 connects, 0 fails.
 double ReachDiagram::Condition(const double* up, const double* down, int outcome, double* if_up,
-                               double* if_down) const {
-  const double r = Weigh(up, down, outcome == 0 ? 1 : 0, outcome);
+                               double* if_down, double* f, double* b) const {
+  const double r = Weigh(up, down, outcome == 0 ? 1 : 0, outcome, b);
   const int levels = static_cast<int>(level_element_.size());
   for (int e = 0; e < element_count(); ++e) if_up[e] = if_down[e] = r;
   if (root_ < 2) return r;
-  double* f = forward_.data();
-  std::fill(forward_.begin(), forward_.end(), 0.0);
+  std::fill_n(f, forward_.size(), 0.0);
   f[root_] = 1;
-  const double* b = backward_.data();
   for (int k = 0; k < levels; ++k) {
     const int e = level_element_[k];
     const double u = up[e];
@@ -642,9 +649,8 @@ void WeighLevel(const double* u, const double* d, const double* v, const int* hi
 // kFree: a node whose child is "connects" leaves the elements of the levels below free,
 // each weighing up + down.
 template <bool kFree>
-void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch],
-                         double* out) const {
-  double* v = batch_.data();
+void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
+                         double* v) const {
   double free[kBatch];
   for (int j = 0; j < kBatch; ++j) {
     v[j] = 0;
@@ -665,10 +671,15 @@ void ReachDiagram::Batch(const double (*up)[kBatch], const double (*down)[kBatch
 
 void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                                     double* out) const {
-  Batch<false>(up, down, out);
+  Batch<false>(up, down, out, batch_.data());
 }
 
 void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                                double* out) const {
-  Batch<true>(up, down, out);
+  Batch<true>(up, down, out, batch_.data());
+}
+
+void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                               double* out, Buffers& buffers) const {
+  Batch<true>(up, down, out, buffers.batch.data());
 }

@@ -22,7 +22,7 @@
 // never fails. For terminals, every terminal (the start included) is reached so from the
 // start. Every end of a start at once: ReachSets. A network with an added link is a
 // new matrix: build again (the complete graph's pair takes about 30 ms). Evaluations use
-// buffers of the diagram: one thread per diagram.
+// buffers of the diagram: one thread per diagram, or buffers of its own (NewBuffers).
 //
 // Cost: the diagram has one level per element; a level holds the distinct states of the
 // decided nodes that a later element can still touch (which of them are up and which
@@ -69,6 +69,18 @@ class ReachDiagram {
   // over the connecting states of the product of their elements' weights.
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
 
+  // Evaluations on another thread than the diagram's own, each with buffers of its own.
+  struct Buffers {
+    std::vector<double> forward;
+    std::vector<double> backward;
+    std::vector<double> batch;
+  };
+  Buffers NewBuffers() const;
+  double Conditioned(const double* up, const double* down, double* if_up, double* if_down,
+                     Buffers& buffers) const;
+  void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
+                   Buffers& buffers) const;
+
   // The diagram's nodes level by level from the root; 0 is "fails", 1 is "connects".
   // level_begin[k] .. level_begin[k + 1] - 1 decide element level_element[k].
   struct Nodes {
@@ -80,11 +92,13 @@ class ReachDiagram {
   };
 
  private:
-  double Weigh(const double* up, const double* down, double fails, double connects) const;
+  double Weigh(const double* up, const double* down, double fails, double connects,
+               double* backward) const;
   double Condition(const double* up, const double* down, int outcome, double* if_up,
-                   double* if_down) const;
+                   double* if_down, double* forward, double* backward) const;
   template <bool kFree>
-  void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
+  void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
+             double* v) const;
   void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
 
   NetworkElements network_;

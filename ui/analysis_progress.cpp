@@ -22,7 +22,7 @@ AnalysisProgress::~AnalysisProgress() {
 bool AnalysisProgress::Poll() {
   const qint64 elapsed = clock_.elapsed();
   if (!dialog_) {
-    if (elapsed < kShowAfterMs) return true;
+    if (elapsed < show_after_ms_) return true;
     dialog_ = NewProgressDialog(owner_, 0);  // no count: a busy bar
   } else if (elapsed - last_update_ms_ < kUpdateEveryMs) {
     return true;

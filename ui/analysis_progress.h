@@ -12,6 +12,9 @@
 class AnalysisProgress {
  public:
   static constexpr qint64 kShowAfterMs = 1000;
+  // How long a calculation lasts before the window shows (kShowAfterMs); a test that
+  // needs the window whatever the machine's speed shortens it.
+  static void SetShowAfterMs(qint64 ms) { show_after_ms_ = ms; }
 
   explicit AnalysisProgress(QWidget* owner);
   ~AnalysisProgress();
@@ -23,6 +26,7 @@ class AnalysisProgress {
  private:
   bool Poll();
 
+  static inline qint64 show_after_ms_ = kShowAfterMs;
   QWidget* owner_;
   QElapsedTimer clock_;
   qint64 last_update_ms_ = 0;

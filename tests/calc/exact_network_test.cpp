@@ -162,6 +162,22 @@ TEST(AnalyseBeyondTheRun, CompleteGraphHasEveryFigure) {
   EXPECT_TRUE(std::isinf(out.items[0].perfect_mttf) == false);
 }
 
+// Cancelled anywhere, from the build to the last of the long sums (those on threads of
+// their own come last), the complete graph's analysis raises and leaves nothing running.
+TEST(AnalyseBeyondTheRun, CompleteGraphCancelledAnywhere) {
+  ConnMatrix m;
+  for (auto& row : m) row.fill(1);
+  int calls = 0;
+  NetworkAnalysis out;
+  AnalyseNetwork(
+      Input(m, 0, 9), [&] { return ++calls > 0; }, out);
+  for (int at : {1, calls / 2, calls - calls / 4, calls - 1}) {
+    int left = at;
+    const KeepGoing stop_then = [&] { return --left > 0; };
+    EXPECT_THROW(AnalyseNetwork(Input(m, 0, 9), stop_then, out), ECalculationCancelled) << at;
+  }
+}
+
 TEST(AnalyseFaults, RestorationMeanThatFitsADoubleIsShown) {
   AnalysisInput in = Input(topology_base, 0, 8);
   std::fill(std::begin(in.rates), std::end(in.rates), 1e-155);

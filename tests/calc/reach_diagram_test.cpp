@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/calc/calc_fixture.h"
@@ -415,6 +416,50 @@ TEST(ReachDiagram, DenseOneWayNetworksMatchTheSetsOfNodes) {
     double miss[kNodeCount][kB];
     ReachSets(every).Reach(c.start, up, down, reach, miss);
     for (int j = 0; j < kB; ++j) EXPECT_NEAR(r[j], reach[c.end][j], 1e-13) << "lane " << j;
+  }
+}
+
+// Buffers of its own give another thread the diagram's own results, bit for bit.
+TEST(ReachDiagram, OwnBuffersOnAnotherThreadGiveTheSameBits) {
+  ConnMatrix complete;
+  for (auto& row : complete) row.fill(1);
+  double rates[kNodeCount] = {};
+  ReachDiagram d;
+  d.BuildPair(complete, 1, 8, rates, 0);
+  constexpr int kB = ReachDiagram::kBatch;
+  std::mt19937 random(23);
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  double up[kMaxElements][kB];
+  double down[kMaxElements][kB];
+  double single_up[kMaxElements];
+  double single_down[kMaxElements];
+  for (int e = 0; e < d.element_count(); ++e) {
+    for (int j = 0; j < kB; ++j) {
+      up[e][j] = u(random);
+      down[e][j] = u(random);  // weights that need not add up to 1
+    }
+    single_up[e] = up[e][0];
+    single_down[e] = 1 - up[e][0];
+  }
+  double weights[kB];
+  double if_up[kMaxElements];
+  double if_down[kMaxElements];
+  d.WeightBatch(up, down, weights);
+  const double r = d.Conditioned(single_up, single_down, if_up, if_down);
+  double other_weights[kB];
+  double other_if_up[kMaxElements];
+  double other_if_down[kMaxElements];
+  double other_r = 0;
+  std::thread([&] {
+    ReachDiagram::Buffers buffers = d.NewBuffers();
+    d.WeightBatch(up, down, other_weights, buffers);
+    other_r = d.Conditioned(single_up, single_down, other_if_up, other_if_down, buffers);
+  }).join();
+  EXPECT_EQ(other_r, r);
+  for (int j = 0; j < kB; ++j) EXPECT_EQ(other_weights[j], weights[j]) << j;
+  for (int e = 0; e < d.element_count(); ++e) {
+    EXPECT_EQ(other_if_up[e], if_up[e]) << e;
+    EXPECT_EQ(other_if_down[e], if_down[e]) << e;
   }
 }
 

@@ -38,6 +38,7 @@
 #include "tests/support/seeded_form.h"
 #include "tests/support/shown_figure.h"
 #include "tests/support/window_wait.h"
+#include "ui/analysis_progress.h"
 #include "ui/analysis_window.h"
 #include "ui/network_store.h"
 #include "ui/pairs_tab.h"
@@ -915,7 +916,12 @@ TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
   }));
   Type(form.edit_jstart, "0");
 
-  // The complete graph: long enough for the progress window, cancelled there.
+  // The complete graph, with the progress window at once (the calculation takes about
+  // half a second, polling all along), cancelled there.
+  struct ShownAtOnce {
+    ShownAtOnce() { AnalysisProgress::SetShowAfterMs(0); }
+    ~ShownAtOnce() { AnalysisProgress::SetShowAfterMs(AnalysisProgress::kShowAfterMs); }
+  } shown_at_once;
   NetworkTables tables = CurrentNetworkTables();
   for (int a = 0; a < kNodeCount; ++a)
     for (int b = 0; b < kNodeCount; ++b) tables.connectivity[a][b] = a != b;
