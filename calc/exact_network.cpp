@@ -22,27 +22,34 @@ double Survival(double x) {
 using Buffers = ReachDiagram::Buffers;
 
 // The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that
-// the order of the sums, and their bits, do not depend on the machine.
+// the order of the sums, and their bits, do not depend on the machine or its threads.
 constexpr int kParts = 8;
-constexpr double kThreadWork = 4e6;  // node weighings worth a thread
+constexpr double kThreadWork = 4e6;                // node weighings worth a thread
+constexpr double kThreadBytes = 32.0 * (1 << 20);  // for all their buffers
 
-// part(p, buffers, stop) for p = 0 .. kParts - 1. Where `work` (node weighings) is
-// large, the parts but the first go on threads of their own with buffers of their own
-// (the first, on the caller's thread with the diagram's buffers, alone asks keep_going
-// and may raise); each of them returns early once `stop` is set.
+// part(p, buffers, stop) for p = 0 .. kParts - 1, buffers null on the caller's thread
+// (with the diagram's own buffers; there it asks keep_going and may raise). Where `work`
+// (node weighings) is large, threads of their own take every T-th part, each thread with
+// buffers of its own of `bytes`, as many threads as the processor and kThreadBytes allow;
+// they return early once `stop` is set.
 template <class Part>
-void InParts(const ReachDiagram& d, double work, Part&& part) {
+void InParts(double work, std::size_t bytes, Part&& part) {
   std::atomic<bool> stop{false};
-  if (work < kParts * kThreadWork || std::thread::hardware_concurrency() < 2) {
-    for (int p = 0; p < kParts; ++p) part(p, static_cast<Buffers*>(nullptr), stop);
-    return;
+  int threads = 1;
+  if (work >= kParts * kThreadWork) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int affordable = static_cast<int>(kThreadBytes / std::max<double>(bytes, 1));
+    threads = std::clamp(std::min(cores, 1 + affordable), 1, kParts);
   }
-  std::vector<Buffers> buffers;
-  for (int p = 1; p < kParts; ++p) buffers.push_back(d.NewBuffers());
+  std::vector<Buffers> buffers(threads - 1);
+  auto take = [&](int thread) {
+    for (int p = thread; p < kParts; p += threads)
+      part(p, thread == 0 ? nullptr : &buffers[thread - 1], stop);
+  };
   std::vector<std::thread> workers;
-  for (int p = 1; p < kParts; ++p) workers.emplace_back([&, p] { part(p, &buffers[p - 1], stop); });
+  for (int t = 1; t < threads; ++t) workers.emplace_back(take, t);
   try {
-    part(0, static_cast<Buffers*>(nullptr), stop);
+    take(0);
   } catch (...) {
     stop = true;
     for (std::thread& w : workers) w.join();
@@ -51,9 +58,10 @@ void InParts(const ReachDiagram& d, double work, Part&& part) {
   for (std::thread& w : workers) w.join();
 }
 
-// The first part asks keep_going (and may raise); the others go on until told to stop.
-bool GoOn(int part, ProgressTicker& ticker, const std::atomic<bool>& stop) {
-  if (part > 0) return !stop.load(std::memory_order_relaxed);
+// On the caller's thread keep_going is asked (and may raise); the others go on until
+// told to stop.
+bool GoOn(const Buffers* buffers, ProgressTicker& ticker, const std::atomic<bool>& stop) {
+  if (buffers) return !stop.load(std::memory_order_relaxed);
   ticker.Tick();
   return true;
 }
@@ -191,7 +199,7 @@ void ExactNetwork::PerfectMttf(double* out) const {
     double if_down[kMaxElements];
     double* sum = &sums[static_cast<std::size_t>(p) * k_];
     for (int j = n * p / kParts; j < n * (p + 1) / kParts; ++j) {
-      if (!GoOn(p, ticker, stop)) return;
+      if (!GoOn(buffers, ticker, stop)) return;
       Weights(rule[j].first, up, down);
       if (buffers)
         d_.Conditioned(up, down, if_up, if_down, *buffers);
@@ -201,7 +209,7 @@ void ExactNetwork::PerfectMttf(double* out) const {
         if (finite[e]) sum[e] += rule[j].second * if_up[e];
     }
   };
-  InParts(d_, 3.0 * n * d_.size(), part);
+  InParts(3.0 * n * d_.size(), d_.PassBytes(), part);
   for (int p = 0; p < kParts; ++p)
     for (int e = 0; e < k_; ++e)
       if (finite[e]) out[e] += sums[static_cast<std::size_t>(p) * k_ + e];
@@ -298,7 +306,7 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
     double q[kBatch];
     double* sum = &inner_sum[static_cast<std::size_t>(p) * m];
     for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(p, ticker, stop)) return;
+      if (!GoOn(buffers, ticker, stop)) return;
       const int first = batch * kBatch;
       for (int b = 0; b < kBatch; ++b) {
         const int point = std::min(first + b, m * n - 1);
@@ -318,7 +326,7 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
     }
   };
-  InParts(d_, static_cast<double>(batches) * d_.size(), part);
+  InParts(static_cast<double>(batches) * d_.size(), d_.BatchBytes(), part);
   double waiting = 0;  // μ ∫∫ Q
   for (int j = 0; j < m; ++j) {
     double sum = 0;

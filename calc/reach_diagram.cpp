@@ -583,12 +583,9 @@ double ReachDiagram::Conditioned(const double* up, const double* down, double* i
 
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
                                  double* if_down, Buffers& buffers) const {
+  buffers.forward.resize(forward_.size());
+  buffers.backward.resize(backward_.size());
   return Condition(up, down, 1, if_up, if_down, buffers.forward.data(), buffers.backward.data());
-}
-
-ReachDiagram::Buffers ReachDiagram::NewBuffers() const {
-  return {std::vector<double>(forward_.size()), std::vector<double>(backward_.size()),
-          std::vector<double>(batch_.size())};
 }
 
 double ReachDiagram::ConditionedFailure(const double* up, const double* down, double* if_up,
@@ -681,5 +678,6 @@ void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[
 
 void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                                double* out, Buffers& buffers) const {
+  buffers.batch.resize(batch_.size());
   Batch<true>(up, down, out, buffers.batch.data());
 }

@@ -22,7 +22,7 @@
 // never fails. For terminals, every terminal (the start included) is reached so from the
 // start. Every end of a start at once: ReachSets. A network with an added link is a
 // new matrix: build again (the complete graph's pair takes about 30 ms). Evaluations use
-// buffers of the diagram: one thread per diagram, or buffers of its own (NewBuffers).
+// buffers of the diagram: one thread per diagram, or buffers of its own (Buffers).
 //
 // Cost: the diagram has one level per element; a level holds the distinct states of the
 // decided nodes that a later element can still touch (which of them are up and which
@@ -69,13 +69,15 @@ class ReachDiagram {
   // over the connecting states of the product of their elements' weights.
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
 
-  // Evaluations on another thread than the diagram's own, each with buffers of its own.
+  // Evaluations on another thread than the diagram's own, each with buffers of its own,
+  // sized at their first use: Conditioned's of PassBytes(), WeightBatch's of BatchBytes().
   struct Buffers {
     std::vector<double> forward;
     std::vector<double> backward;
     std::vector<double> batch;
   };
-  Buffers NewBuffers() const;
+  std::size_t PassBytes() const { return 2 * forward_.size() * sizeof(double); }
+  std::size_t BatchBytes() const { return batch_.size() * sizeof(double); }
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down,
                      Buffers& buffers) const;
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,

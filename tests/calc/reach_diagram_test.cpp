@@ -451,7 +451,7 @@ TEST(ReachDiagram, OwnBuffersOnAnotherThreadGiveTheSameBits) {
   double other_if_down[kMaxElements];
   double other_r = 0;
   std::thread([&] {
-    ReachDiagram::Buffers buffers = d.NewBuffers();
+    ReachDiagram::Buffers buffers;
     d.WeightBatch(up, down, other_weights, buffers);
     other_r = d.Conditioned(single_up, single_down, other_if_up, other_if_down, buffers);
   }).join();
