@@ -13,6 +13,7 @@
 
 #include "calc/availability_pairs.h"
 #include "calc/availability_simulation.h"
+#include "tests/calc/calc_fixture.h"
 
 namespace {
 
@@ -52,23 +53,10 @@ double Steady(double l, double m) {
 // The nodes the elements up let the start reach (every step over an up link or a sure
 // step, every node on the way up).
 unsigned Reached(const NetworkElements& net, const std::vector<bool>& up, int start) {
-  auto node_up = [&](int n) { return net.node_element[n] >= 0 && up[net.node_element[n]]; };
-  if (!node_up(start)) return 0;
-  unsigned reached = 1u << start;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int u = 0; u < kNodeCount; ++u) {
-      if (!((reached >> u) & 1)) continue;
-      for (int v = 0; v < kNodeCount; ++v) {
-        const int step = net.step[u][v];
-        if (((reached >> v) & 1) || step == kNoStep || !node_up(v)) continue;
-        if (step >= 0 && !up[step]) continue;
-        reached |= 1u << v;
-        grew = true;
-      }
-    }
-  }
-  return reached;
+  unsigned long long state = 0;
+  for (std::size_t e = 0; e < up.size(); ++e)
+    if (up[e]) state |= 1ull << e;
+  return ReachedInState(net, state, start);
 }
 
 bool Connects(const NetworkElements& net, const std::vector<bool>& up, int start, int end) {

@@ -73,3 +73,24 @@ void CalcTest::Run(int start, int end, int ntests) {
   EnumerateIntact(start, end);
   calc.Simulate(start, end, ntests);
 }
+
+NodeSet ReachedInState(const NetworkElements& net, unsigned long long state, int start) {
+  auto up = [&](int e) { return ((state >> e) & 1) != 0; };
+  auto node_up = [&](int n) { return net.node_element[n] >= 0 && up(net.node_element[n]); };
+  if (!node_up(start)) return 0;
+  NodeSet reached = NodeSet(1u << start);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int u = 0; u < kNodeCount; ++u) {
+      if (!((reached >> u) & 1)) continue;
+      for (int v = 0; v < kNodeCount; ++v) {
+        const int step = net.step[u][v];
+        if (((reached >> v) & 1) || step == kNoStep || !node_up(v)) continue;
+        if (step >= 0 && !up(step)) continue;
+        reached |= NodeSet(1u << v);
+        grew = true;
+      }
+    }
+  }
+  return reached;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/calculation.h"
+#include "calc/network_elements.h"
 #include "platform/crt.h"
 #include "tests/support/calc_probe.h"
 #include "tests/support/printers.h"
@@ -30,6 +31,11 @@ inline bool SameTable(const PathTable& a, const PathTable& b) {
 inline bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
   return a == b;
 }
+
+// The nodes the start reaches over the elements up in `state` (bit i: element i), by the
+// walk's definition: a node that is no element is never reached, a step that needs no
+// element never fails.
+NodeSet ReachedInState(const NetworkElements& net, unsigned long long state, int start);
 
 // Symmetric links a-b.
 Matrix Links(std::initializer_list<std::pair<int, int>> links);

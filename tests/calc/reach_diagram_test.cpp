@@ -18,31 +18,8 @@
 
 namespace {
 
-// The nodes the start reaches over the elements up in `state` (bit i: element i), as the
-// diagram defines it.
-NodeSet Reached(const NetworkElements& net, unsigned long long state, int start) {
-  auto up = [&](int e) { return ((state >> e) & 1) != 0; };
-  auto node_up = [&](int n) { return net.node_element[n] >= 0 && up(net.node_element[n]); };
-  if (!node_up(start)) return 0;
-  NodeSet reached = NodeSet(1u << start);
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int u = 0; u < kNodeCount; ++u) {
-      if (!((reached >> u) & 1)) continue;
-      for (int v = 0; v < kNodeCount; ++v) {
-        const int step = net.step[u][v];
-        if (((reached >> v) & 1) || step == kNoStep || !node_up(v)) continue;
-        if (step >= 0 && !up(step)) continue;
-        reached |= NodeSet(1u << v);
-        grew = true;
-      }
-    }
-  }
-  return reached;
-}
-
 bool Connects(const NetworkElements& net, unsigned long long state, int start, NodeSet need) {
-  const NodeSet reached = Reached(net, state, start);
+  const NodeSet reached = ReachedInState(net, state, start);
   return reached != 0 && (reached & need) == need;
 }
 

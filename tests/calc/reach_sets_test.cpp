@@ -11,32 +11,11 @@
 #include <vector>
 
 #include "model/network.h"
+#include "tests/calc/calc_fixture.h"
 
 namespace {
 
 constexpr int kB = ReachSets::kBatch;
-
-// The nodes the start reaches over the elements up in `state` (bit i: element i).
-NodeSet Reached(const NetworkElements& net, unsigned state, int start) {
-  auto up = [&](int e) { return e < 0 || ((state >> e) & 1) != 0; };
-  auto node_up = [&](int n) { return up(net.node_element[n]); };
-  if (!node_up(start)) return 0;
-  NodeSet reached = NodeSet(1u << start);
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int u = 0; u < kNodeCount; ++u) {
-      if (!((reached >> u) & 1)) continue;
-      for (int v = 0; v < kNodeCount; ++v) {
-        const int step = net.step[u][v];
-        if (((reached >> v) & 1) || step == kNoStep || !node_up(v)) continue;
-        if (step >= 0 && !up(step)) continue;
-        reached |= NodeSet(1u << v);
-        grew = true;
-      }
-    }
-  }
-  return reached;
-}
 
 struct Case {
   std::string name;
@@ -113,7 +92,7 @@ TEST_P(ReachSetsStates, ReachAndMissOfEveryEndMatchAllStates) {
     double expect_reach[kNodeCount][kB] = {};
     double expect_miss[kNodeCount][kB] = {};
     for (unsigned state = 0; state < (1u << k); ++state) {
-      const NodeSet reached = Reached(all, state, start);
+      const NodeSet reached = ReachedInState(all, state, start);
       for (int j = 0; j < kB; ++j) {
         double w = 1;
         for (int e = 0; e < k; ++e) w *= (state >> e) & 1 ? up[e][j] : down[e][j];
