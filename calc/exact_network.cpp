@@ -47,8 +47,8 @@ void InParts(double work, std::size_t bytes, Part&& part) {
       part(p, thread == 0 ? nullptr : &buffers[thread - 1], stop);
   };
   std::vector<std::thread> workers;
-  for (int t = 1; t < threads; ++t) workers.emplace_back(take, t);
   try {
+    for (int t = 1; t < threads; ++t) workers.emplace_back(take, t);
     take(0);
   } catch (...) {
     stop = true;
