@@ -17,10 +17,6 @@ bool Weaker(const PairFigures& a, const PairFigures& b) {
   return a.r_at < b.r_at || (a.r_at == b.r_at && a.mttf < b.mttf);
 }
 
-double Survival(double x) {
-  return x > 746 ? 0.0 : std::exp(-x);
-}
-
 void Weigh(const double* rates, int count, double t, int lane, double (*up)[kBatch],
            double (*down)[kBatch]) {
   for (int e = 0; e < count; ++e) {

@@ -14,11 +14,6 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kBatch = ReachDiagram::kBatch;
 
-// e^-x for x >= 0 (or NaN): 0 where it underflows, without the library's slow path there.
-double Survival(double x) {
-  return x > 746 ? 0.0 : std::exp(-x);
-}
-
 using Buffers = ReachDiagram::Buffers;
 
 // The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that

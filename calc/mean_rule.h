@@ -2,10 +2,16 @@
 // fast as the cheapest walk's intensities say: both from the elements' intensities alone.
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "calc/network_elements.h"
+
+// e^-x for x >= 0 (or NaN): 0 where it underflows, without the library's slow path there.
+inline double Survival(double x) {
+  return x > 746 ? 0.0 : std::exp(-x);
+}
 
 // Points and weights: 15-point Kronrod on the two halves of every panel [0, h], [h, 2h],
 // [2h, 4h], ..., h the mean time to the first failure of any of the `count` elements,
