@@ -8,6 +8,15 @@ Matrix Links(std::initializer_list<std::pair<int, int>> links) {
   return matrix;
 }
 
+ConnMatrix Steps(std::initializer_list<std::pair<int, int>> links, bool both_ways) {
+  ConnMatrix m = {};
+  for (const auto& [a, b] : links) {
+    m[a][b] = 1;
+    if (both_ways) m[b][a] = 1;
+  }
+  return m;
+}
+
 Matrix Complete() {
   Matrix m;
   for (int r = 0; r < kNodeCount; ++r)

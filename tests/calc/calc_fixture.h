@@ -37,6 +37,9 @@ inline bool SameMatrix(const ConnMatrix& a, const ConnMatrix& b) {
 // element never fails.
 NodeSet ReachedInState(const NetworkElements& net, unsigned long long state, int start);
 
+// Entries a -> b equal to 1, and b -> a too unless one way.
+ConnMatrix Steps(std::initializer_list<std::pair<int, int>> links, bool both_ways = true);
+
 // Symmetric links a-b.
 Matrix Links(std::initializer_list<std::pair<int, int>> links);
 // Every pair of distinct nodes linked both ways.

@@ -51,15 +51,6 @@ struct Case {
   NodeSet terminals;
 };
 
-ConnMatrix Links(std::initializer_list<std::pair<int, int>> links, bool both_ways = true) {
-  ConnMatrix m = {};
-  for (const auto& [a, b] : links) {
-    m[a][b] = 1;
-    if (both_ways) m[b][a] = 1;
-  }
-  return m;
-}
-
 // Random matrices: two-way and one-way entries, loops, values other than 1.
 ConnMatrix RandomMatrix(std::mt19937& random, double density, int nodes) {
   std::uniform_real_distribution<double> u(0, 1);
@@ -82,16 +73,16 @@ ConnMatrix RandomMatrix(std::mt19937& random, double density, int nodes) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
-      {"Series", Links({{0, 1}, {1, 2}}), 0, 2, 0},
-      {"Bridge", Links({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}}), 0, 3, 0},
-      {"OneWayChainNoElements", Links({{1, 4}, {4, 9}, {1, 3}, {3, 9}}, false), 1, 9, 0},
-      {"AgainstTheArrows", Links({{0, 1}, {1, 2}}, false), 2, 0, 0},
-      {"StartIsEnd", Links({{0, 1}, {1, 2}}), 1, 1, 0},
-      {"NoPath", Links({{0, 1}, {2, 3}}), 0, 3, 0},
+      {"Series", Steps({{0, 1}, {1, 2}}), 0, 2, 0},
+      {"Bridge", Steps({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}}), 0, 3, 0},
+      {"OneWayChainNoElements", Steps({{1, 4}, {4, 9}, {1, 3}, {3, 9}}, false), 1, 9, 0},
+      {"AgainstTheArrows", Steps({{0, 1}, {1, 2}}, false), 2, 0, 0},
+      {"StartIsEnd", Steps({{0, 1}, {1, 2}}), 1, 1, 0},
+      {"NoPath", Steps({{0, 1}, {2, 3}}), 0, 3, 0},
       {"TreeTerminals", topology_base, 0, -1, 0x3FF},
-      {"CycleAllTerminals", Links({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}), 2, -1, 0x1F},
-      {"OneWayTerminals", Links({{0, 1}, {1, 2}, {0, 2}}, false), 0, -1, 0x6},
-      {"StartOnlyTerminal", Links({{0, 1}}), 1, -1, 0},
+      {"CycleAllTerminals", Steps({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}), 2, -1, 0x1F},
+      {"OneWayTerminals", Steps({{0, 1}, {1, 2}, {0, 2}}, false), 0, -1, 0x6},
+      {"StartOnlyTerminal", Steps({{0, 1}}), 1, -1, 0},
   };
   // Random networks of at most 14 elements, so that the sum over all states stays quick.
   std::mt19937 random(2112);
@@ -318,7 +309,7 @@ TEST(ReachDiagram, ClosedFormsOnTheCompleteGraphAndACycle) {
   }
 
   const ConnMatrix cycle =
-      Links({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 0}});
+      Steps({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 0}});
   d.BuildTerminals(cycle, 3, 0x3FF, rates, 0);
   std::vector<double> p(kMaxElements, 1.0);
   std::vector<double> q(kMaxElements, 0.0);

@@ -26,21 +26,12 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-ConnMatrix Links(std::initializer_list<std::pair<int, int>> links, bool both_ways = true) {
-  ConnMatrix m = {};
-  for (const auto& [a, b] : links) {
-    m[a][b] = 1;
-    if (both_ways) m[b][a] = 1;
-  }
-  return m;
-}
-
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
-      {"Bridge", Links({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}})},
-      {"OneWayRing", Links({{0, 1}, {1, 2}, {2, 3}, {3, 0}}, false)},
-      {"OneWayEntriesNoElements", Links({{1, 4}, {4, 9}, {1, 3}, {3, 9}}, false)},
-      {"TwoParts", Links({{0, 1}, {1, 2}, {5, 6}})},
+      {"Bridge", Steps({{0, 1}, {0, 2}, {1, 2}, {1, 3}, {2, 3}})},
+      {"OneWayRing", Steps({{0, 1}, {1, 2}, {2, 3}, {3, 0}}, false)},
+      {"OneWayEntriesNoElements", Steps({{1, 4}, {4, 9}, {1, 3}, {3, 9}}, false)},
+      {"TwoParts", Steps({{0, 1}, {1, 2}, {5, 6}})},
       {"Tree", topology_base},
   };
   // Random matrices on five or six nodes: two-way and one-way entries above and below
@@ -118,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Networks, ReachSetsStates, ::testing::ValuesIn(Cases())
 TEST(ReachSets, UnjoinedNodesAreNeverReached) {
   const double rates[kNodeCount] = {};
   NetworkElements all;
-  AllElements(Links({{0, 1}, {2, 3}}), rates, 0, all);
+  AllElements(Steps({{0, 1}, {2, 3}}), rates, 0, all);
   double up[kMaxElements][kB];
   double down[kMaxElements][kB];
   for (auto& row : up) std::fill(std::begin(row), std::end(row), 1.0);
