@@ -97,22 +97,36 @@ double ExactNetwork::R(double t) const {
   return d_.Probability(up, down);
 }
 
-std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
-  const int n = static_cast<int>(t.size());
-  std::vector<double> r(t.size());
+void ExactNetwork::RBatch(const double* t, int n, double* r, Buffers* buffers) const {
   double up[kMaxElements][kBatch];
   double down[kMaxElements][kBatch];
   double out[kBatch];
-  for (int first = 0; first < n; first += kBatch) {
-    for (int e = 0; e < k_; ++e)
-      for (int b = 0; b < kBatch; ++b) {
-        const double at = t[std::min(first + b, n - 1)];
-        up[e][b] = Survival(rates_[e] * at);
-        down[e][b] = -std::expm1(-rates_[e] * at);
-      }
+  for (int e = 0; e < k_; ++e)
+    for (int b = 0; b < kBatch; ++b) {
+      const double at = t[std::min(b, n - 1)];
+      up[e][b] = Survival(rates_[e] * at);
+      down[e][b] = -std::expm1(-rates_[e] * at);
+    }
+  if (buffers)
+    d_.ProbabilityBatch(up, down, out, *buffers);
+  else
     d_.ProbabilityBatch(up, down, out);
-    for (int b = 0; b < kBatch && first + b < n; ++b) r[first + b] = out[b];
-  }
+  std::copy_n(out, n, r);
+}
+
+std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
+  const int n = static_cast<int>(t.size());
+  const int batches = (n + kBatch - 1) / kBatch;
+  std::vector<double> r(t.size());
+  ProgressTicker ticker(keep_going_, 4);
+  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
+      if (!GoOn(buffers, ticker, stop)) return;
+      const int first = batch * kBatch;
+      RBatch(&t[first], std::min(kBatch, n - first), &r[first], buffers);
+    }
+  };
+  InParts(static_cast<double>(batches) * d_.size(), d_.BatchBytes(), part);
   return r;
 }
 
@@ -123,14 +137,14 @@ bool ExactNetwork::Connects() const {
   return d_.Probability(up, down) > 0;
 }
 
+// A walk to every node to reach over elements of intensity 0 (or `perfect`): the
+// cheapest walks cost nothing, as the intensities are not negative.
 bool ExactNetwork::NeverFails(int perfect) const {
-  double up[kMaxElements];
-  double down[kMaxElements];
-  for (int e = 0; e < k_; ++e) {
-    up[e] = rates_[e] == 0 || e == perfect ? 1 : 0;
-    down[e] = 1 - up[e];
-  }
-  return d_.Probability(up, down) > 0;
+  double cost[kNodeCount];
+  Costs(perfect, cost);
+  for (int x = 0; x < kNodeCount; ++x)
+    if (((d_.need() >> x) & 1) && cost[x] != 0) return false;
+  return true;
 }
 
 void ExactNetwork::Costs(int perfect, double (&cost)[kNodeCount]) const {
@@ -337,13 +351,39 @@ double ExactNetwork::CurveEnd(double level) const {
   for (int e = 0; e < k_; ++e)
     if (rates_[e] > 0 && (slowest == 0 || rates_[e] < slowest)) slowest = rates_[e];
   if (sum_ == 0) return 1;
-  double high = 1 / sum_;
-  for (int k = 0; k < 200 && R(high) >= level; ++k) high *= 2;
-  if (R(high) >= level) return 10 / slowest;
+  // The first of 1/Σλ · 2^k, k = 0 .. 200, where R is below `level`, 16 at a time.
+  double t[kBatch];
+  double r[kBatch];
+  double high = 0;
+  for (int k = 0; k <= 200 && high == 0; k += kBatch) {
+    for (int b = 0; b < kBatch; ++b) t[b] = std::ldexp(1 / sum_, std::min(k + b, 200));
+    RBatch(t, kBatch, r, nullptr);
+    for (int b = 0; b < kBatch && high == 0; ++b)
+      if (r[b] < level) high = t[b];
+  }
+  if (high == 0) return 10 / slowest;
+  // 60 halvings of [0, high], four at a time: the 15 midpoints the next four can take,
+  // as a heap (the children of i halve its left and right part at 2i and 2i + 1).
   double low = 0;
-  for (int k = 0; k < 60; ++k) {
-    const double mid = 0.5 * (low + high);
-    (R(mid) >= level ? low : high) = mid;
+  for (int k = 0; k < 60; k += 4) {
+    double from[kBatch];
+    double to[kBatch];
+    from[1] = low;
+    to[1] = high;
+    for (int i = 1; i < kBatch; ++i) {
+      t[i - 1] = 0.5 * (from[i] + to[i]);
+      if (2 * i + 1 < kBatch) {
+        from[2 * i] = from[i];
+        to[2 * i] = from[2 * i + 1] = t[i - 1];
+        to[2 * i + 1] = to[i];
+      }
+    }
+    RBatch(t, kBatch - 1, r, nullptr);
+    for (int i = 1; i < kBatch;) {
+      const bool above = r[i - 1] >= level;
+      (above ? low : high) = t[i - 1];
+      i = 2 * i + (above ? 1 : 0);
+    }
   }
   return 1.25 * high;
 }

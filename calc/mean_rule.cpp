@@ -30,17 +30,13 @@ std::vector<std::pair<double, double>> MeanRule(const double* rates, int count, 
     return std::isfinite(young) && young > 2 * a ? young : 2 * a;
   };
   std::vector<std::pair<double, double>> rule;
-  constexpr int kParts = 2;
   for (double a = 0, b = first; a < last; a = b, b = next(b)) {
-    const double width = (b - a) / kParts;
-    for (int part = 0; part < kParts; ++part) {
-      const double c = a + (part + 0.5) * width;
-      const double h = 0.5 * width;
-      for (int j = 0; j < 15; ++j) {
-        const int k = j < 8 ? j : 14 - j;
-        const double x = j < 8 ? -quadrature::kKronrodNodes[k] : quadrature::kKronrodNodes[k];
-        rule.push_back({c + h * x, h * quadrature::kKronrodWeights[k]});
-      }
+    const double c = 0.5 * (a + b);
+    const double h = 0.5 * (b - a);
+    for (int j = 0; j < 15; ++j) {
+      const int k = j < 8 ? j : 14 - j;
+      const double x = j < 8 ? -quadrature::kKronrodNodes[k] : quadrature::kKronrodNodes[k];
+      rule.push_back({c + h * x, h * quadrature::kKronrodWeights[k]});
     }
   }
   return rule;

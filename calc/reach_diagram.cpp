@@ -671,6 +671,12 @@ void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*d
   Batch<false>(up, down, out, batch_.data());
 }
 
+void ReachDiagram::ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch],
+                                    double* out, Buffers& buffers) const {
+  buffers.batch.resize(batch_.size());
+  Batch<false>(up, down, out, buffers.batch.data());
+}
+
 void ReachDiagram::WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch],
                                double* out) const {
   Batch<true>(up, down, out, batch_.data());

@@ -70,7 +70,7 @@ class ReachDiagram {
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out) const;
 
   // Evaluations on another thread than the diagram's own, each with buffers of its own,
-  // sized at their first use: Conditioned's of PassBytes(), WeightBatch's of BatchBytes().
+  // sized at their first use: Conditioned's of PassBytes(), the batches' of BatchBytes().
   struct Buffers {
     std::vector<double> forward;
     std::vector<double> backward;
@@ -80,6 +80,8 @@ class ReachDiagram {
   std::size_t BatchBytes() const { return batch_.size() * sizeof(double); }
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down,
                      Buffers& buffers) const;
+  void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
+                        Buffers& buffers) const;
   void WeightBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
                    Buffers& buffers) const;
 
