@@ -19,16 +19,17 @@ using Buffers = ReachDiagram::Buffers;
 // The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that
 // the order of the sums, and their bits, do not depend on the machine or its threads.
 constexpr int kParts = 8;
-constexpr double kThreadWork = 4e6;                // node weighings worth a thread
+constexpr double kThreadWork = 1e6;                // node weighings worth a thread
+constexpr double kBatchWork = 4;                   // a batch's node against a single one
 constexpr double kThreadBytes = 32.0 * (1 << 20);  // for all their buffers
 
 // part(p, buffers, stop) for p = 0 .. kParts - 1, buffers null on the caller's thread
 // (with the diagram's own buffers; there it asks keep_going and may raise). Where `work`
 // (node weighings) is large, threads of their own take every T-th part, each thread with
-// buffers of its own of `bytes`, as many threads as the processor and kThreadBytes allow;
-// they return early once `stop` is set.
+// buffers of its own of `bytes` (kept in `buffers` for the next call), as many threads as
+// the processor and kThreadBytes allow; they return early once `stop` is set.
 template <class Part>
-void InParts(double work, std::size_t bytes, Part&& part) {
+void InParts(double work, std::size_t bytes, std::vector<Buffers>& buffers, Part&& part) {
   std::atomic<bool> stop{false};
   int threads = 1;
   if (work >= kParts * kThreadWork) {
@@ -36,7 +37,7 @@ void InParts(double work, std::size_t bytes, Part&& part) {
     const int affordable = static_cast<int>(kThreadBytes / std::max<double>(bytes, 1));
     threads = std::clamp(std::min(cores, 1 + affordable), 1, kParts);
   }
-  std::vector<Buffers> buffers(threads - 1);
+  if (buffers.size() < static_cast<std::size_t>(threads - 1)) buffers.resize(threads - 1);
   auto take = [&](int thread) {
     for (int p = thread; p < kParts; p += threads)
       part(p, thread == 0 ? nullptr : &buffers[thread - 1], stop);
@@ -126,7 +127,7 @@ std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
       RBatch(&t[first], std::min(kBatch, n - first), &r[first], buffers);
     }
   };
-  InParts(static_cast<double>(batches) * d_.size(), d_.BatchBytes(), part);
+  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
   return r;
 }
 
@@ -166,22 +167,30 @@ std::vector<std::pair<double, double>> ExactNetwork::Rule(double last) const {
 }
 
 double ExactNetwork::Mttf() const {
-  if (!Connects()) return 0;
-  if (NeverFails(-1)) return kInfinity;
+  if (!std::isnan(mttf_)) return mttf_;
+  if (!Connects()) return mttf_ = 0;
+  if (NeverFails(-1)) return mttf_ = kInfinity;
   ProgressTicker ticker(keep_going_, 4);
   const std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
   const int n = static_cast<int>(rule.size());
-  double up[kMaxElements][kBatch];
-  double down[kMaxElements][kBatch];
-  double r[kBatch];
+  const int batches = (n + kBatch - 1) / kBatch;
+  double sums[kParts] = {};
+  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+    double t[kBatch];
+    double r[kBatch];
+    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
+      if (!GoOn(buffers, ticker, stop)) return;
+      const int first = batch * kBatch;
+      const int count = std::min(kBatch, n - first);
+      for (int b = 0; b < count; ++b) t[b] = rule[first + b].first;
+      RBatch(t, count, r, buffers);
+      for (int b = 0; b < count; ++b) sums[p] += rule[first + b].second * r[b];
+    }
+  };
+  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
   double sum = 0;
-  for (int j = 0; j < n; j += kBatch) {
-    ticker.Tick();
-    BatchWeights(rule, j, up, down);
-    d_.ProbabilityBatch(up, down, r);
-    for (int b = 0; b < kBatch && j + b < n; ++b) sum += rule[j + b].second * r[b];
-  }
-  return sum;
+  for (double s : sums) sum += s;
+  return mttf_ = sum;
 }
 
 void ExactNetwork::PerfectMttf(double* out) const {
@@ -218,7 +227,7 @@ void ExactNetwork::PerfectMttf(double* out) const {
         if (finite[e]) sum[e] += rule[j].second * if_up[e];
     }
   };
-  InParts(3.0 * n * d_.size(), d_.PassBytes(), part);
+  InParts(3.0 * n * d_.size(), d_.PassBytes(), threads_, part);
   for (int p = 0; p < kParts; ++p)
     for (int e = 0; e < k_; ++e)
       if (finite[e]) out[e] += sums[static_cast<std::size_t>(p) * k_ + e];
@@ -335,7 +344,7 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
     }
   };
-  InParts(static_cast<double>(batches) * d_.size(), d_.BatchBytes(), part);
+  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
   double waiting = 0;  // μ ∫∫ Q
   for (int j = 0; j < m; ++j) {
     double sum = 0;

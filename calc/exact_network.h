@@ -4,6 +4,7 @@
 // fails. The means are integrals of R by a fixed Gauss-Kronrod rule.
 #pragma once
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ class ExactNetwork {
   double R(double t) const;
   // R at every time of `t`, by batches.
   std::vector<double> Curve(const std::vector<double>& t) const;
-  // ∫₀^∞ R: 0 when the network never connects, +∞ when some walk never fails.
+  // ∫₀^∞ R: 0 when the network never connects, +∞ when some walk never fails; once.
   double Mttf() const;
   // Per element: Mttf() when that element never fails.
   void PerfectMttf(double* out) const;
@@ -53,4 +54,6 @@ class ExactNetwork {
   int k_ = 0;
   double rates_[kMaxElements] = {};
   double sum_ = 0;
+  mutable double mttf_ = std::numeric_limits<double>::quiet_NaN();
+  mutable std::vector<ReachDiagram::Buffers> threads_;  // those of the threads of the long sums
 };
