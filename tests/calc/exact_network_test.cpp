@@ -253,4 +253,41 @@ TEST(AnalyseTerminals, ClosedFormsAndThePair) {
   EXPECT_EQ(out.terminals, (1u << 0) | (1u << 8));
 }
 
+// Where the curves end: the first time R falls below the level, to the last digits,
+// or a span of the slowest element where some walk never fails.
+TEST(CurveEnd, WhereRFallsBelowTheLevel) {
+  ConnMatrix complete;
+  for (auto& row : complete) row.fill(1);
+  struct EndCase {
+    const char* name;
+    ConnMatrix matrix;
+    int start;
+    int end;
+    double spread;  // nodes 0, 1 and 8 at this intensity
+  };
+  const EndCase cases[] = {{"extended", topology_extended, 0, 8, 0},
+                           {"complete", complete, 0, 9, 0},
+                           {"spread", topology_extended, 0, 8, 1e-150}};
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    double rates[kNodeCount];
+    std::copy(std::begin(node_rates), std::end(node_rates), rates);
+    if (c.spread > 0)
+      for (int n : {0, 1, 8}) rates[n] = c.spread;
+    ReachDiagram d;
+    d.BuildPair(c.matrix, c.start, c.end, rates, link_rate);
+    const ExactNetwork exact(d, {});
+    for (double level : {0.5, 0.01, 1e-9}) {
+      const double at = exact.CurveEnd(level) / 1.25;
+      EXPECT_LT(exact.R(at), level) << level;
+      EXPECT_GE(exact.R(at * (1 - 1e-12)), level) << level;
+    }
+  }
+  double rates[kNodeCount] = {};
+  rates[3] = 0.5;
+  ReachDiagram d;
+  d.BuildPair(topology_extended, 0, 8, rates, 0);  // walks of perfect elements: ten lives
+  EXPECT_EQ(ExactNetwork(d, {}).CurveEnd(0.01), 10 / 0.5);
+}
+
 }  // namespace
