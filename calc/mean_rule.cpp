@@ -14,6 +14,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kFailed = 50;
 // ... and below this fraction of one it is a polynomial on a panel of any length.
 constexpr double kYoung = 1e-3;
+// Each panel this many times as long as the ones before: the rule weighs R to about
+// 2e-15 relative (to 1.6e-13 at 3).
+constexpr double kGrowth = 2.5;
 
 }  // namespace
 
@@ -27,7 +30,7 @@ std::vector<std::pair<double, double>> MeanRule(const double* rates, int count, 
     double young = kInfinity;
     for (int e = 0; e < count; ++e)
       if (rates[e] > 0 && rates[e] * a < kFailed) young = std::min(young, kYoung / rates[e]);
-    return std::isfinite(young) && young > 2 * a ? young : 2 * a;
+    return std::isfinite(young) && young > kGrowth * a ? young : kGrowth * a;
   };
   std::vector<std::pair<double, double>> rule;
   for (double a = 0, b = first; a < last; a = b, b = next(b)) {

@@ -13,7 +13,7 @@ inline double Survival(double x) {
   return x > 746 ? 0.0 : std::exp(-x);
 }
 
-// Points and weights: 15-point Kronrod on every panel [0, h], [h, 2h], [2h, 4h], ...,
+// Points and weights: 15-point Kronrod on every panel [0, h], [h, 2.5h], [2.5h, 6.25h], ...,
 // h the mean time to the first failure of any of the `count` elements,
 // up to `last`. Where every intensity is either spent (50 mean lives) or young (a
 // thousandth of one) over a stretch, R is a polynomial there: one panel spans it, so

@@ -106,9 +106,10 @@ void AnalysisSection(const ReportInput& input, ReportDocument& report) {
   Figures(analysis, run, report);
   Chart(input.network, run, input.keep_going, report);
   Importance(analysis, report);
-  // The tabs' t*: the mean time to failure when there is one.
-  const double t_star =
-      std::isfinite(analysis.mttf) && analysis.mttf > 0 ? analysis.mttf : kDefaultTime;
+  // The tabs' t*: the mean time to failure when there is one, as their fields show it.
+  const double t_star = std::isfinite(analysis.mttf) && analysis.mttf > 0
+                            ? StrToFloat(FloatToStr(analysis.mttf))
+                            : kDefaultTime;
   PairsPart(input, t_star, report);
   TerminalsPart(input, t_star, report);
   AvailabilityPart(input, report);
