@@ -363,35 +363,49 @@ double ExactNetwork::CurveEnd(double level) const {
   // The first of 1/Σλ · 2^k, k = 0 .. 200, where R is below `level`, 16 at a time.
   double t[kBatch];
   double r[kBatch];
+  double low = 0;
+  double r_low = 1;
   double high = 0;
+  double r_high = 0;
   for (int k = 0; k <= 200 && high == 0; k += kBatch) {
     for (int b = 0; b < kBatch; ++b) t[b] = std::ldexp(1 / sum_, std::min(k + b, 200));
     RBatch(t, kBatch, r, nullptr);
-    for (int b = 0; b < kBatch && high == 0; ++b)
-      if (r[b] < level) high = t[b];
-  }
-  if (high == 0) return 10 / slowest;
-  // 60 halvings of [0, high], four at a time: the 15 midpoints the next four can take,
-  // as a heap (the children of i halve its left and right part at 2i and 2i + 1).
-  double low = 0;
-  for (int k = 0; k < 60; k += 4) {
-    double from[kBatch];
-    double to[kBatch];
-    from[1] = low;
-    to[1] = high;
-    for (int i = 1; i < kBatch; ++i) {
-      t[i - 1] = 0.5 * (from[i] + to[i]);
-      if (2 * i + 1 < kBatch) {
-        from[2 * i] = from[i];
-        to[2 * i] = from[2 * i + 1] = t[i - 1];
-        to[2 * i + 1] = to[i];
+    for (int b = 0; b < kBatch && high == 0; ++b) {
+      if (r[b] < level) {
+        high = t[b];
+        r_high = r[b];
+      } else {
+        low = t[b];
+        r_low = r[b];
       }
     }
-    RBatch(t, kBatch - 1, r, nullptr);
-    for (int i = 1; i < kBatch;) {
-      const bool above = r[i - 1] >= level;
-      (above ? low : high) = t[i - 1];
-      i = 2 * i + (above ? 1 : 0);
+  }
+  if (high == 0) return 10 / slowest;
+  // Then R(low) >= level > R(high) on ever shorter stretches: 7 points that cut it in 8,
+  // and 8 close around where ln R, straight between the ends, meets the level.
+  constexpr double kNear[] = {0x1p-5, 0x1p-10, 0x1p-16, 0x1p-23};
+  for (int pass = 0; pass < 40 && high - low > 1e-14 * high; ++pass) {
+    const double width = high - low;
+    double guess = 0.5;
+    if (r_high > 0 && r_low > r_high)
+      guess = std::clamp(std::log(r_low / level) / std::log(r_low / r_high), 0.0, 1.0);
+    int n = 0;
+    for (int i = 1; i < 8; ++i) t[n++] = low + width * i / 8;
+    for (double near : kNear) {
+      t[n++] = low + width * std::max(guess - near, 0.0);
+      t[n++] = low + width * std::min(guess + near, 1.0);
+    }
+    std::sort(t, t + n);
+    RBatch(t, n, r, nullptr);
+    for (int i = 0; i < n; ++i) {
+      if (!(t[i] > low && t[i] < high)) continue;
+      if (r[i] < level) {
+        high = t[i];
+        r_high = r[i];
+        break;
+      }
+      low = t[i];
+      r_low = r[i];
     }
   }
   return 1.25 * high;
