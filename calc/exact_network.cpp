@@ -23,21 +23,26 @@ constexpr double kThreadWork = 1e6;                // node weighings worth a thr
 constexpr double kBatchWork = 4;                   // a batch's node against a single one
 constexpr double kThreadBytes = 32.0 * (1 << 20);  // for all their buffers
 
+enum class Sums { kPasses, kBatches };  // Conditioned's passes or the batches
+
 // part(p, buffers, stop) for p = 0 .. kParts - 1, buffers null on the caller's thread
 // (with the diagram's own buffers; there it asks keep_going and may raise). Where `work`
 // (node weighings) is large, threads of their own take every T-th part, each thread with
-// buffers of its own of `bytes` (kept in `buffers` for the next call), as many threads as
-// the processor and kThreadBytes allow; they return early once `stop` is set.
+// buffers of its own, as many threads as the processor and kThreadBytes allow; they
+// return early once `stop` is set. Their buffers' memory is taken here, so that it
+// comes from the caller's heap, where the build's has been let go.
 template <class Part>
-void InParts(double work, std::size_t bytes, std::vector<Buffers>& buffers, Part&& part) {
+void InParts(const ReachDiagram& d, Sums sums, double work, Part&& part) {
   std::atomic<bool> stop{false};
+  const std::size_t bytes = sums == Sums::kBatches ? d.BatchBytes() : d.PassBytes();
   int threads = 1;
   if (work >= kParts * kThreadWork) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int affordable = static_cast<int>(kThreadBytes / std::max<double>(bytes, 1));
     threads = std::clamp(std::min(cores, 1 + affordable), 1, kParts);
   }
-  if (buffers.size() < static_cast<std::size_t>(threads - 1)) buffers.resize(threads - 1);
+  std::vector<Buffers> buffers(threads - 1);
+  for (Buffers& b : buffers) d.ReserveBuffers(b);
   auto take = [&](int thread) {
     for (int p = thread; p < kParts; p += threads)
       part(p, thread == 0 ? nullptr : &buffers[thread - 1], stop);
@@ -127,7 +132,7 @@ std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
       RBatch(&t[first], std::min(kBatch, n - first), &r[first], buffers);
     }
   };
-  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
+  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
   return r;
 }
 
@@ -187,7 +192,7 @@ double ExactNetwork::Mttf() const {
       for (int b = 0; b < count; ++b) sums[p] += rule[first + b].second * r[b];
     }
   };
-  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
+  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
   double sum = 0;
   for (double s : sums) sum += s;
   return mttf_ = sum;
@@ -227,7 +232,7 @@ void ExactNetwork::PerfectMttf(double* out) const {
         if (finite[e]) sum[e] += rule[j].second * if_up[e];
     }
   };
-  InParts(3.0 * n * d_.size(), d_.PassBytes(), threads_, part);
+  InParts(d_, Sums::kPasses, 3.0 * n * d_.size(), part);
   for (int p = 0; p < kParts; ++p)
     for (int e = 0; e < k_; ++e)
       if (finite[e]) out[e] += sums[static_cast<std::size_t>(p) * k_ + e];
@@ -344,7 +349,7 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
         sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
     }
   };
-  InParts(kBatchWork * batches * d_.size(), d_.BatchBytes(), threads_, part);
+  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
   double waiting = 0;  // μ ∫∫ Q
   for (int j = 0; j < m; ++j) {
     double sum = 0;

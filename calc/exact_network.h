@@ -55,5 +55,4 @@ class ExactNetwork {
   double rates_[kMaxElements] = {};
   double sum_ = 0;
   mutable double mttf_ = std::numeric_limits<double>::quiet_NaN();
-  mutable std::vector<ReachDiagram::Buffers> threads_;  // those of the threads of the long sums
 };

@@ -581,6 +581,12 @@ double ReachDiagram::Conditioned(const double* up, const double* down, double* i
   return Condition(up, down, 1, if_up, if_down, forward_.data(), backward_.data());
 }
 
+void ReachDiagram::ReserveBuffers(Buffers& buffers) const {
+  buffers.forward.reserve(forward_.size());
+  buffers.backward.reserve(backward_.size());
+  buffers.batch.reserve(batch_.size());
+}
+
 double ReachDiagram::Conditioned(const double* up, const double* down, double* if_up,
                                  double* if_down, Buffers& buffers) const {
   buffers.forward.resize(forward_.size());

@@ -78,6 +78,8 @@ class ReachDiagram {
   };
   std::size_t PassBytes() const { return 2 * forward_.size() * sizeof(double); }
   std::size_t BatchBytes() const { return batch_.size() * sizeof(double); }
+  // Their memory taken, not yet touched: on the thread whose heap it should come from.
+  void ReserveBuffers(Buffers& buffers) const;
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down,
                      Buffers& buffers) const;
   void ProbabilityBatch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
