@@ -17,8 +17,10 @@ constexpr int kBatch = ReachDiagram::kBatch;
 using Buffers = ReachDiagram::Buffers;
 
 // The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that
-// the order of the sums, and their bits, do not depend on the machine or its threads.
-constexpr int kParts = 8;
+// the order of the sums, and their bits, do not depend on the machine or its threads;
+// fine enough that 1 to 8 threads each take about as many parts.
+constexpr int kParts = 120;
+constexpr int kMaxThreads = 8;
 constexpr double kThreadWork = 1e6;                // node weighings worth a thread
 constexpr double kBatchWork = 4;                   // a batch's node against a single one
 constexpr double kThreadBytes = 32.0 * (1 << 20);  // for all their buffers
@@ -36,10 +38,10 @@ void InParts(const ReachDiagram& d, Sums sums, double work, Part&& part) {
   std::atomic<bool> stop{false};
   const std::size_t bytes = sums == Sums::kBatches ? d.BatchBytes() : d.PassBytes();
   int threads = 1;
-  if (work >= kParts * kThreadWork) {
+  if (work >= kMaxThreads * kThreadWork) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int affordable = static_cast<int>(kThreadBytes / std::max<double>(bytes, 1));
-    threads = std::clamp(std::min(cores, 1 + affordable), 1, kParts);
+    threads = std::clamp(std::min(cores, 1 + affordable), 1, kMaxThreads);
   }
   std::vector<Buffers> buffers(threads - 1);
   for (Buffers& b : buffers) d.ReserveBuffers(b);
