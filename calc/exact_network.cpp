@@ -221,15 +221,14 @@ void ExactNetwork::PerfectMttf(double* out) const {
     double up[kMaxElements];
     double down[kMaxElements];
     double if_up[kMaxElements];
-    double if_down[kMaxElements];
     double* sum = &sums[static_cast<std::size_t>(p) * k_];
     for (int j = n * p / kParts; j < n * (p + 1) / kParts; ++j) {
       if (!GoOn(buffers, ticker, stop)) return;
       Weights(rule[j].first, up, down);
       if (buffers)
-        d_.Conditioned(up, down, if_up, if_down, *buffers);
+        d_.Conditioned(up, down, if_up, nullptr, *buffers);
       else
-        d_.Conditioned(up, down, if_up, if_down);
+        d_.Conditioned(up, down, if_up, nullptr);
       for (int e = 0; e < k_; ++e)
         if (finite[e]) sum[e] += rule[j].second * if_up[e];
     }

@@ -599,15 +599,29 @@ double ReachDiagram::ConditionedFailure(const double* up, const double* down, do
   return Condition(up, down, 0, if_up, if_down, forward_.data(), backward_.data());
 }
 
-// `outcome` is the terminal whose probability is conditioned: 1 connects, 0 fails.
+// `outcome` is the terminal whose probability is conditioned: 1 connects, 0 fails;
+// if_down null: only if_up, without the low children's weights.
 double ReachDiagram::Condition(const double* up, const double* down, int outcome, double* if_up,
                                double* if_down, double* f, double* b) const {
   const double r = Weigh(up, down, outcome == 0 ? 1 : 0, outcome, b);
-  const int levels = static_cast<int>(level_element_.size());
-  for (int e = 0; e < element_count(); ++e) if_up[e] = if_down[e] = r;
+  for (int e = 0; e < element_count(); ++e) {
+    if_up[e] = r;
+    if (if_down) if_down[e] = r;
+  }
   if (root_ < 2) return r;
   std::fill_n(f, forward_.size(), 0.0);
   f[root_] = 1;
+  if (if_down)
+    Forward<true>(up, down, outcome, if_up, if_down, f, b);
+  else
+    Forward<false>(up, down, outcome, if_up, nullptr, f, b);
+  return r;
+}
+
+template <bool kDown>
+void ReachDiagram::Forward(const double* up, const double* down, int outcome, double* if_up,
+                           double* if_down, double* f, const double* b) const {
+  const int levels = static_cast<int>(level_element_.size());
   for (int k = 0; k < levels; ++k) {
     const int e = level_element_[k];
     const double u = up[e];
@@ -616,14 +630,13 @@ double ReachDiagram::Condition(const double* up, const double* down, int outcome
     double with_down = f[outcome];
     for (int n = level_begin_[k]; n < level_begin_[k + 1]; ++n) {
       with_up += f[n] * b[high_[n]];
-      with_down += f[n] * b[low_[n]];
+      if (kDown) with_down += f[n] * b[low_[n]];
       f[high_[n]] += u * f[n];
       f[low_[n]] += d * f[n];
     }
     if_up[e] = with_up;
-    if_down[e] = with_down;
+    if (kDown) if_down[e] = with_down;
   }
-  return r;
 }
 
 namespace {

@@ -56,6 +56,7 @@ class ReachDiagram {
   NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
 
   double Probability(const double* up, const double* down) const;
+  // if_down may be null: then only if_up, a little faster.
   double Conditioned(const double* up, const double* down, double* if_up, double* if_down) const;
   // The same for the probability that it does not connect, by its own terms.
   double ConditionedFailure(const double* up, const double* down, double* if_up,
@@ -102,6 +103,9 @@ class ReachDiagram {
                double* backward) const;
   double Condition(const double* up, const double* down, int outcome, double* if_up,
                    double* if_down, double* forward, double* backward) const;
+  template <bool kDown>
+  void Forward(const double* up, const double* down, int outcome, double* if_up, double* if_down,
+               double* f, const double* b) const;
   template <bool kFree>
   void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
              double* v) const;
