@@ -5,8 +5,10 @@
 
 Run (not part of the build; needs python3-mpmath and python3-numpy, e.g. apt-get install
 python3-mpmath python3-numpy):
-    python3 scripts/gen_inverse_rule.py [--levels 14] [--jobs 6] [--cache DIR] > calc/inverse_rule_table.inc
-It takes about an hour on six cores; --cache keeps each term count's solutions and reuses them.
+    python3 scripts/gen_inverse_rule.py [--levels 11] [--jobs 6] [--cache DIR] > calc/inverse_rule_table.inc
+Up to 20 terms the counts run in parallel (minutes); beyond, each count starts from the one
+before, one after the other (a minute or two each: about half an hour to 2^10). --cache DIR
+keeps each count's sums (per_N.json) and reuses them.
 
 The math. On u = ln x and y_j = ln σ_j, c_j = ω_j / σ_j, the error is
 e(u) = 1 - Σ_j c_j z_j e^(-z_j), z_j = e^(u + y_j). The best sum with n terms makes e
@@ -15,7 +17,10 @@ solve these 2n + 1 equations for (y, ln c, E) by Newton, move every u_i to the e
 near it, repeat. For each n the sums are followed in R from a small R (started from the
 Gauss-Laguerre rule about √R, whose error is ~ (x - √R)^2n) up in steps of 2^(1/4), the
 reference points stretched with ln R, a step halved where Remez fails, until E exceeds the
-target. Level k takes the least n whose sum for 2^k meets it.
+target. Beyond 20 terms the Gauss-Laguerre start fails (its far nodes leave the
+Jacobian singular): n terms start from the n - 1 terms' sum at their last level, the
+nodes and the reference spread over one more. Level k takes the least n whose sum for
+2^k meets the target; every sum is checked again after rounding to doubles.
 """
 import argparse
 import json
@@ -285,7 +290,7 @@ def sinc_size(R):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--levels", type=int, default=14)
+    p.add_argument("--levels", type=int, default=11)
     p.add_argument("--first", type=int, default=8, help="least term count tried")
     p.add_argument("--jobs", type=int, default=6)
     p.add_argument("--cache", default=None)

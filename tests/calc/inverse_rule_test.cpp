@@ -17,7 +17,9 @@ struct Range {
   bool tabled;  // beyond the table the trapezoid rule's tail has a negative weight
 };
 
-void PrintTo(const Range& r, std::ostream* os) { *os << "[" << r.low << ", " << r.high << "]"; }
+void PrintTo(const Range& r, std::ostream* os) {
+  *os << "[" << r.low << ", " << r.high << "]";
+}
 
 class InverseRuleRange : public ::testing::TestWithParam<Range> {};
 
@@ -56,14 +58,14 @@ TEST_P(InverseRuleRange, GivesEveryExponentialsIntegral) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, InverseRuleRange,
-    ::testing::Values(Range{"One", 3, 3, true}, Range{"Two", 1, 2, true},
-                      Range{"Three", 1, 3, true}, Range{"Sixteen", 1, 16, true},
-                      Range{"CompleteGraph", 0.7, 0.7 * 18.3, true},
-                      Range{"Hundred", 0.01, 1, true}, Range{"Thousand", 1, 1024, false},
-                      Range{"TinyIntensities", 1e-300, 18e-300, true},
-                      Range{"HugeIntensities", 1e300, 1e302, true},
-                      Range{"TinyOneValue", 1e-300, 1e-300, true},
-                      Range{"Million", 2, 2e6, false}, Range{"EveryScale", 1e-300, 1e300, false}),
+    ::testing::Values(
+        Range{"One", 3, 3, true}, Range{"Two", 1, 2, true}, Range{"Three", 1, 3, true},
+        Range{"Sixteen", 1, 16, true}, Range{"CompleteGraph", 0.7, 0.7 * 18.3, true},
+        Range{"Hundred", 0.01, 1, true}, Range{"Thousand", 1, 1024, true},
+        Range{"TwoThousand", 0.5, 1024, true}, Range{"BeyondTwoThousand", 1, 2049, false},
+        Range{"TinyIntensities", 1e-300, 18e-300, true},
+        Range{"HugeIntensities", 1e300, 1e302, true}, Range{"TinyOneValue", 1e-300, 1e-300, true},
+        Range{"Million", 2, 2e6, false}, Range{"EveryScale", 1e-300, 1e300, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
