@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <thread>
 
+#include "calc/inverse_rule.h"
 #include "calc/mean_rule.h"
 
 namespace {
@@ -249,66 +249,16 @@ void ExactNetwork::Importance(double t, double* out) const {
   for (int e = 0; e < k_; ++e) out[e] = if_up[e] - if_down[e];
 }
 
-namespace {
-
-// The inner integral ∫₀^∞ Q(t, s) ds = Σ_F P(state F at t) / Λ_F over the states F up
-// at t, Λ_F between the slowest way's intensity and the sum of all. On s = e^y every
-// e^(-Λs) is the same bump shifted by ln Λ, so the trapezoid rule of step 1/4 in y
-// weighs each of them to 1e-16 relative, whatever Λ in the range, up to e^(-Λs) = e^-37.
-// Its points below Λ_max s = 0.04 go on to s = 0; there Q(t, s) is as good as a
-// polynomial of degree 7 in s (each e^(-Λs) to 1e-19), so their sum is the sum of its
-// values at 8 Chebyshev points, each weighed by what its Lagrange polynomial gives that
-// sum.
-struct SincRule {
-  std::vector<double> s;
-  std::vector<double> w;
-};
-
-SincRule MakeSincRule(double low, double high) {
-  constexpr double kStep = 0.25;
-  constexpr int kTail = 8;
-  SincRule rule;
-  const double first = std::log(0.05 / high);
-  const double last = std::log(37 / low);
-  const double below = std::exp(first - kStep);  // the highest of the points below
-  double cheb[kTail];
-  for (int i = 0; i < kTail; ++i)
-    cheb[i] = 0.5 * (1 - std::cos((2 * i + 1) * std::numbers::pi / (2 * kTail)));
-  for (int i = 0; i < kTail; ++i) {
-    double sum = 0;  // Σₘ e^(-m h) ℓᵢ(e^(-m h)), on s / below
-    for (int m = 0; m < 200; ++m) {
-      const double x = std::exp(-m * kStep);
-      double lagrange = 1;
-      for (int j = 0; j < kTail; ++j)
-        if (j != i) lagrange *= (x - cheb[j]) / (cheb[i] - cheb[j]);
-      sum += x * lagrange;
-    }
-    rule.s.push_back(below * cheb[i]);
-    rule.w.push_back(kStep * below * sum);
-  }
-  for (double y = first; y <= last; y += kStep) {
-    rule.s.push_back(std::exp(y));
-    rule.w.push_back(kStep * std::exp(y));
-  }
-  return rule;
-}
-
-}  // namespace
-
 double ExactNetwork::MttfWithRestoration(double mu) const {
   const double off = Mttf();
   if (off == 0 || std::isinf(off) || mu == 0) return off;
   ProgressTicker ticker(keep_going_, 4);
   const double slowest = Slowest(-1);
   const std::vector<std::pair<double, double>> outer = Rule(46 / slowest);
-  std::vector<std::pair<double, double>> inner;
-  const SincRule sinc = MakeSincRule(slowest, sum_);
-  const bool use_sinc = sinc.s.size() < outer.size();
-  if (use_sinc) {
-    for (std::size_t j = 0; j < sinc.s.size(); ++j) inner.push_back({sinc.s[j], sinc.w[j]});
-  } else {
-    inner = outer;
-  }
+  // The inner integral ∫₀^∞ Q(t, s) ds = Σ P(state F at t) / Λ_F over the states F up at
+  // t, Λ_F between the slowest way's intensity and the sum of all.
+  std::vector<std::pair<double, double>> inner = InverseRule(slowest, sum_);
+  if (inner.size() >= outer.size()) inner = outer;
   const int n = static_cast<int>(inner.size());
   const int k = k_;
   // e^(-λᵢ s) at every inner point and e^(-λᵢ t), 1 - e^(-λᵢ t) at every outer one, once.
