@@ -2,10 +2,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 namespace {
+
+// The bytes the build's own arrays hold on this thread, and the most they held.
+struct BuildBytes {
+  std::size_t now = 0;
+  std::size_t most = 0;
+  void Add(std::size_t bytes) {
+    now += bytes;
+    most = std::max(most, now);
+  }
+};
+thread_local BuildBytes build_bytes;
+
+template <class T>
+struct Counted {
+  using value_type = T;
+  Counted() = default;
+  template <class U>
+  Counted(const Counted<U>&) {}  // NOLINT: converts as std::allocator does
+  T* allocate(std::size_t n) {
+    build_bytes.Add(n * sizeof(T));
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    build_bytes.now -= n * sizeof(T);
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const Counted<U>&) const {
+    return true;
+  }
+};
+// An array of the build, counted in build_bytes.
+template <class T>
+using Array = std::vector<T, Counted<T>>;
 
 constexpr int kFails = 0;
 constexpr int kConnects = 1;
@@ -173,7 +208,7 @@ class LevelIndex {
     slots_.assign(capacity, Key{0, 0});
   }
   void Grow() {
-    std::vector<Key> old;
+    Array<Key> old;
     old.swap(slots_);
     Resize(2 * old.size());
     for (const Key& s : old) {
@@ -184,7 +219,7 @@ class LevelIndex {
     }
   }
 
-  std::vector<Key> slots_;  // the key and 1 + its number; all 0: empty
+  Array<Key> slots_;  // the key and 1 + its number; all 0: empty
   std::size_t mask_ = 0;
   int count_ = 0;
 };
@@ -381,7 +416,7 @@ struct RawNode {
   int lo;
   int hi;
 };
-using Level = std::vector<RawNode>;
+using Level = Array<RawNode>;
 
 // Level by level from the root: each state of the nodes decided so far once. A level
 // settles its children a chunk at a time, then numbers them in order, the table's slot
@@ -391,8 +426,8 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
   constexpr std::size_t kAhead = 8;
   constexpr std::size_t kChunk = 4096;  // children settled before they are numbered
   ProgressTicker ticker(keep_going, 4096);
-  std::vector<Key> level{KeyOf(State())};
-  std::vector<Key> next;
+  Array<Key> level{KeyOf(State())};
+  Array<Key> next;
   Key keys[kChunk];            // each child's key, low then high of each node
   std::size_t hashes[kChunk];  // their hashes
   int settled[kChunk];         // kFails, kConnects or kGoesOn per child
@@ -442,14 +477,14 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   constexpr std::size_t kAhead = 8;
   const int levels = static_cast<int>(raw.size());
   std::vector<Level> kept(levels);
-  std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
-  std::vector<Key> keys;   // each node's children
-  std::vector<std::size_t> hashes;
+  Array<int> below;  // the next level's images: an end, or 2 + index in the new level
+  Array<Key> keys;   // each node's children
+  Array<std::size_t> hashes;
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
     Level& level = raw[k];
     const std::size_t width = level.size();
-    std::vector<int> image(width, -1);
+    Array<int> image(width, -1);
     keys.resize(width);
     hashes.resize(width);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
@@ -483,6 +518,8 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   d.high = {0, 1};
   d.low.reserve(static_cast<std::size_t>(begin[levels]));
   d.high.reserve(static_cast<std::size_t>(begin[levels]));
+  build_bytes.Add(2 * d.low.capacity() * sizeof(int));  // held with the levels kept
+  build_bytes.now -= 2 * d.low.capacity() * sizeof(int);
   for (int k = 0; k < levels; ++k) {
     const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
     for (const RawNode& node : kept[k]) {
@@ -514,6 +551,12 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
 void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
   start_ = start;
   need_ = need;
+  // The last diagram's arrays go before the new one is built.
+  for (std::vector<int>* v : {&low_, &high_, &batch_low_, &batch_high_})
+    std::vector<int>().swap(*v);
+  for (std::vector<double>* v : {&forward_, &backward_, &batch_}) std::vector<double>().swap(*v);
+  build_bytes = {};
+  build_cost_ = {};
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;
@@ -525,6 +568,8 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
     std::vector<Level> raw;
     Nodes d;
     Grow(plan, start, need, keep_going, raw, d.level_element);
+    build_cost_.states = 0;
+    for (const Level& level : raw) build_cost_.states += level.size();
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
@@ -552,6 +597,12 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
       batch_high_[n] = offset(k, high_[n]);
     }
   }
+  std::size_t own = 0;
+  for (const std::vector<int>* v : {&low_, &high_, &batch_low_, &batch_high_})
+    own += v->capacity() * sizeof(int);
+  for (const std::vector<double>* v : {&forward_, &backward_, &batch_})
+    own += v->capacity() * sizeof(double);
+  build_cost_.bytes = std::max(build_bytes.most, own);
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
@@ -429,6 +430,70 @@ TEST(ReachDiagram, OwnBuffersOnAnotherThreadGiveTheSameBits) {
     EXPECT_EQ(other_if_up[e], if_up[e]) << e;
     EXPECT_EQ(other_if_down[e], if_down[e]) << e;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Dense networks that mix one-way and two-way steps: every entry below the diagonal is 1
+// with a probability of 0.5 to 1, every one above it with a lower one.
+ConnMatrix DenseMixed(std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const double below = 0.5 + 0.5 * u(random);
+  const double above = below * std::pow(u(random), 1 + static_cast<int>(random() % 3));
+  ConnMatrix m = {};
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b)
+      if (a != b) m[a][b] = u(random) < (a > b ? below : above) ? 1 : 0;
+  return m;
+}
+
+// The search for the largest such diagrams (run by hand: --gtest_also_run_disabled_tests
+// --gtest_filter=*Search*): prints the worst pairs and all-terminal diagrams met.
+TEST(ReachDiagram, DISABLED_SearchTheLargestDenseMixedNetworks) {
+  std::mt19937 random(2024);
+  double rates[kNodeCount] = {};
+  struct Found {
+    std::size_t bytes;
+    int size;
+    std::size_t states;
+    int k;
+    int start;
+    int end;
+    ConnMatrix m;
+  };
+  std::vector<Found> found;
+  for (int k = 0; k < 4800; ++k) {
+    const ConnMatrix m = DenseMixed(random);
+    const int start = static_cast<int>(random() % kNodeCount);
+    int end = static_cast<int>(random() % (kNodeCount - 1));
+    if (end >= start) ++end;
+    ReachDiagram d;
+    if (k % 4 == 3) {
+      end = -1;
+      d.BuildTerminals(m, start, 0x3FF, rates, 0);
+    } else {
+      d.BuildPair(m, start, end, rates, 0);
+    }
+    found.push_back({d.build_cost().bytes, d.size(), d.build_cost().states, k, start, end, m});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.bytes > b.bytes; });
+  for (std::size_t i = 0; i < 8; ++i) {
+    const Found& f = found[i];
+    std::printf("#%d %d -> %d: %d nodes, %zu states, %.1f MB\n", f.k, f.start, f.end, f.size,
+                f.states, f.bytes / 1e6);
+    for (const auto& row : f.m) {
+      std::printf("  {");
+      for (int c = 0; c < kNodeCount; ++c)
+        std::printf("%d%s", row[c], c + 1 < kNodeCount ? ", " : "");
+      std::printf("},\n");
+    }
+  }
+  int sizes = 0;
+  for (const Found& f : found) sizes += f.size;
+  std::printf("sum of sizes %d\n", sizes);
 }
 
 }  // namespace
