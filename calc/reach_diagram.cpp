@@ -169,10 +169,59 @@ std::size_t HashOf(const Key& k) {
   return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
 }
 
-// Numbers the distinct keys of one level in the order met: open addressing, each slot
-// the key with its number in the key's unused top bits, so that a probe reads one place;
-// cleared for each level, grown at half full. Keys use the low 60 bits of `low` and the
-// low 40 of `high`.
+// A node before the reduction: its two children, an end or 2 + the index of a node of
+// the next level.
+struct RawNode {
+  int lo;
+  int hi;
+  bool operator==(const RawNode&) const = default;
+};
+using Level = Array<RawNode>;
+
+std::size_t HashOf(const RawNode& n) {
+  return HashOf(Key{std::uint64_t(std::uint32_t(n.lo)) << 30 | std::uint32_t(n.hi), 0});
+}
+
+// The keys of a level in number order, in blocks, so that they grow without a copy and
+// the keys already read can go a block at a time.
+class KeyBlocks {
+ public:
+  std::size_t size() const { return size_; }
+  const Key& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  void push_back(const Key& key) {
+    if ((size_ & kMask) == 0) {
+      blocks_.emplace_back();
+      if (size_) blocks_.back().reserve(kBlock);  // the first block grows as it fills
+    }
+    blocks_.back().push_back(key);
+    ++size_;
+  }
+  // Lets go of the blocks wholly below key `end`.
+  void Release(std::size_t end) {
+    for (std::size_t b = 0; (b + 1) << kShift <= end && b < blocks_.size(); ++b)
+      Array<Key>().swap(blocks_[b]);
+  }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  void swap(KeyBlocks& other) {
+    blocks_.swap(other.blocks_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  static constexpr int kShift = 16;
+  static constexpr std::size_t kBlock = std::size_t(1) << kShift;
+  static constexpr std::size_t kMask = kBlock - 1;
+  Array<Array<Key>> blocks_;
+  std::size_t size_ = 0;
+};
+
+// Numbers the distinct keys of one level in the order met: open addressing over their
+// numbers, the keys themselves the caller's in number order (keys[i] is number i). A slot
+// holds 1 + the number in its low 26 bits and 6 bits of the key's hash above, so that a
+// probe reads a key only when those agree. Cleared for each level, grown at half full.
 class LevelIndex {
  public:
   void Reset(std::size_t expected) {
@@ -182,44 +231,51 @@ class LevelIndex {
     count_ = 0;
   }
   void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-  // The number of the key of this hash, and whether it is new.
-  std::pair<int, bool> Find(const Key& key, std::size_t hash) {
-    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) Grow();
+  // Fetches ahead the key a probe of this hash reads first (its slot fetched before).
+  template <class Keys>
+  void PrefetchKey(std::size_t hash, const Keys& keys) const {
+    const std::uint32_t s = slots_[hash & mask_];
+    if ((s & ~kNumber) == Tag(hash) && s) __builtin_prefetch(&keys[(s & kNumber) - 1]);
+  }
+  // The number of the key of this hash, and whether it is new (then the caller adds it
+  // to `keys` as that number).
+  template <class Keys, class K>
+  std::pair<int, bool> Find(const K& key, std::size_t hash, const Keys& keys) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) Grow(keys);
+    const std::uint32_t tag = Tag(hash);
     std::size_t slot = hash & mask_;
-    for (; Taken(slots_[slot]); slot = (slot + 1) & mask_)
-      if (KeyIn(slots_[slot]) == key) return {NumberIn(slots_[slot]), false};
-    if (count_ + 1 >= kMostKeys) throw std::bad_alloc();
-    const std::uint64_t tag = static_cast<std::uint64_t>(count_) + 1;
-    slots_[slot] = {key.low | (tag & 0xF) << 60, key.high | (tag >> 4) << 40};
+    for (; slots_[slot]; slot = (slot + 1) & mask_) {
+      const std::uint32_t s = slots_[slot];
+      if ((s & ~kNumber) == tag && keys[(s & kNumber) - 1] == key)
+        return {static_cast<int>(s & kNumber) - 1, false};
+    }
+    if (count_ + 1 >= static_cast<int>(kNumber)) throw std::bad_alloc();
+    slots_[slot] = tag | static_cast<std::uint32_t>(count_ + 1);
     return {count_++, true};
   }
 
  private:
-  static constexpr int kMostKeys = 1 << 28;
-  static constexpr std::uint64_t kLowKey = (std::uint64_t(1) << 60) - 1;
-  static constexpr std::uint64_t kHighKey = (std::uint64_t(1) << 40) - 1;
-  static bool Taken(const Key& s) { return (s.low & ~kLowKey) || (s.high & ~kHighKey); }
-  static Key KeyIn(const Key& s) { return {s.low & kLowKey, s.high & kHighKey}; }
-  static int NumberIn(const Key& s) {
-    return static_cast<int>((s.low >> 60 | (s.high >> 40) << 4) - 1);
+  static constexpr std::uint32_t kNumber = (1u << 26) - 1;
+  static std::uint32_t Tag(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash >> 58) << 26;
   }
   void Resize(std::size_t capacity) {
     mask_ = capacity - 1;
-    slots_.assign(capacity, Key{0, 0});
+    slots_.assign(capacity, 0);
   }
-  void Grow() {
-    Array<Key> old;
-    old.swap(slots_);
-    Resize(2 * old.size());
-    for (const Key& s : old) {
-      if (!Taken(s)) continue;
-      std::size_t slot = HashOf(KeyIn(s)) & mask_;
-      while (Taken(slots_[slot])) slot = (slot + 1) & mask_;
-      slots_[slot] = s;
+  template <class Keys>
+  void Grow(const Keys& keys) {
+    Array<std::uint32_t>().swap(slots_);
+    Resize(2 * (mask_ + 1));
+    for (int i = 0; i < count_; ++i) {
+      const std::size_t hash = HashOf(keys[static_cast<std::size_t>(i)]);
+      std::size_t slot = hash & mask_;
+      while (slots_[slot]) slot = (slot + 1) & mask_;
+      slots_[slot] = Tag(hash) | static_cast<std::uint32_t>(i + 1);
     }
   }
 
-  Array<Key> slots_;  // the key and 1 + its number; all 0: empty
+  Array<std::uint32_t> slots_;  // 0: empty
   std::size_t mask_ = 0;
   int count_ = 0;
 };
@@ -410,24 +466,18 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
 
 namespace {
 
-// A node before the reduction: its two children, an end or 2 + the index of a node of
-// the next level.
-struct RawNode {
-  int lo;
-  int hi;
-};
-using Level = Array<RawNode>;
-
 // Level by level from the root: each state of the nodes decided so far once. A level
 // settles its children a chunk at a time, then numbers them in order, the table's slot
-// of a later child fetched ahead.
+// of a later child and then the key it points to fetched ahead; the parents' keys go a
+// block at a time once read.
 void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
           std::vector<Level>& raw, std::vector<int>& level_element) {
   constexpr std::size_t kAhead = 8;
   constexpr std::size_t kChunk = 4096;  // children settled before they are numbered
   ProgressTicker ticker(keep_going, 4096);
-  Array<Key> level{KeyOf(State())};
-  Array<Key> next;
+  KeyBlocks level;
+  level.push_back(KeyOf(State()));
+  KeyBlocks next;
   Key keys[kChunk];            // each child's key, low then high of each node
   std::size_t hashes[kChunk];  // their hashes
   int settled[kChunk];         // kFails, kConnects or kGoesOn per child
@@ -453,12 +503,15 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           }
         }
       }
+      level.Release((first + count) / 2);
       for (std::size_t c = 0; c < count; ++c) {
+        if (c + 2 * kAhead < count && settled[c + 2 * kAhead] == kGoesOn)
+          index.Prefetch(hashes[c + 2 * kAhead]);
         if (c + kAhead < count && settled[c + kAhead] == kGoesOn)
-          index.Prefetch(hashes[c + kAhead]);
+          index.PrefetchKey(hashes[c + kAhead], next);
         int child = settled[c];
         if (child == kGoesOn) {
-          const auto [number, fresh] = index.Find(keys[c], hashes[c]);
+          const auto [number, fresh] = index.Find(keys[c], hashes[c], next);
           if (fresh) next.push_back(keys[c]);
           child = 2 + number;
         }
@@ -478,37 +531,29 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   const int levels = static_cast<int>(raw.size());
   std::vector<Level> kept(levels);
   Array<int> below;  // the next level's images: an end, or 2 + index in the new level
-  Array<Key> keys;   // each node's children
-  Array<std::size_t> hashes;
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
     Level& level = raw[k];
     const std::size_t width = level.size();
     Array<int> image(width, -1);
-    keys.resize(width);
-    hashes.resize(width);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
     for (std::size_t n = 0; n < width; ++n) {
       RawNode& node = level[n];
       node.lo = map(node.lo);
       node.hi = map(node.hi);
-      if (node.lo == node.hi && node.lo < 2) {
-        image[n] = node.lo;
-        continue;
-      }
-      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi), 0};
-      hashes[n] = HashOf(keys[n]);
+      if (node.lo == node.hi && node.lo < 2) image[n] = node.lo;
     }
     // Then each node numbered in order, the table's slot of a later one fetched ahead.
     seen.Reset(width);
     for (std::size_t n = 0; n < width; ++n) {
-      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(hashes[n + kAhead]);
+      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(HashOf(level[n + kAhead]));
       if (image[n] >= 0) continue;
-      const auto [number, fresh] = seen.Find(keys[n], hashes[n]);
+      const auto [number, fresh] = seen.Find(level[n], HashOf(level[n]), kept[k]);
       if (fresh) kept[k].push_back(level[n]);
       image[n] = 2 + number;
     }
     Level().swap(level);
+    kept[k].shrink_to_fit();
     below.swap(image);
   }
   const int root_image = below.empty() ? 0 : below[0];
