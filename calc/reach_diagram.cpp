@@ -176,7 +176,52 @@ struct RawNode {
   int hi;
   bool operator==(const RawNode&) const = default;
 };
-using Level = Array<RawNode>;
+
+// A level before the reduction: each node's two children, child i (2n low, 2n + 1 high)
+// at bit i * bits in as few bits as the largest child takes.
+class Level {
+ public:
+  Level() = default;
+  // `width` nodes, every child at most `most`.
+  Level(std::size_t width, std::size_t most) : width_(width) {
+    while (bits_ < 32 && (std::size_t(1) << bits_) <= most) ++bits_;
+    mask_ = (std::uint64_t(1) << bits_) - 1;
+    words_.assign((2 * width * bits_ + 63) / 64 + 1, 0);
+  }
+  std::size_t size() const { return width_; }
+  int Child(std::size_t i) const {
+    const std::size_t bit = i * bits_;
+    const std::size_t w = bit >> 6;
+    const unsigned at = bit & 63;
+    std::uint64_t x = words_[w] >> at;
+    if (at + bits_ > 64) x |= words_[w + 1] << (64 - at);
+    return static_cast<int>(x & mask_);
+  }
+  // `child` at most the level's `most`.
+  void SetChild(std::size_t i, int child) {
+    const std::size_t bit = i * bits_;
+    const std::size_t w = bit >> 6;
+    const unsigned at = bit & 63;
+    const auto v = static_cast<std::uint64_t>(child);
+    words_[w] = (words_[w] & ~(mask_ << at)) | v << at;
+    if (at + bits_ > 64) words_[w + 1] = (words_[w + 1] & ~(mask_ >> (64 - at))) | v >> (64 - at);
+  }
+  RawNode operator[](std::size_t n) const { return {Child(2 * n), Child(2 * n + 1)}; }
+  void Set(std::size_t n, RawNode node) {
+    SetChild(2 * n, node.lo);
+    SetChild(2 * n + 1, node.hi);
+  }
+  void Release() {
+    Array<std::uint64_t>().swap(words_);
+    width_ = 0;
+  }
+
+ private:
+  std::size_t width_ = 0;
+  unsigned bits_ = 1;
+  std::uint64_t mask_ = 1;
+  Array<std::uint64_t> words_;
+};
 
 std::size_t HashOf(const RawNode& n) {
   return HashOf(Key{std::uint64_t(std::uint32_t(n.lo)) << 30 | std::uint32_t(n.hi), 0});
@@ -486,7 +531,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     level_element.push_back(plan.decisions[p].element);
     const std::size_t width = level.size();
-    Level nodes(width);
+    Level nodes(width, 1 + 2 * width);  // the ends, or 2 + a number below 2 * width
     next.clear();
     index.Reset(width);
     for (std::size_t first = 0; first < 2 * width; first += kChunk) {
@@ -515,7 +560,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           if (fresh) next.push_back(keys[c]);
           child = 2 + number;
         }
-        ((first + c) % 2 ? nodes[(first + c) / 2].hi : nodes[(first + c) / 2].lo) = child;
+        nodes.SetChild(first + c, child);
       }
     }
     raw.push_back(std::move(nodes));
@@ -529,7 +574,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
 void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   constexpr std::size_t kAhead = 8;
   const int levels = static_cast<int>(raw.size());
-  std::vector<Level> kept(levels);
+  std::vector<Array<RawNode>> kept(levels);
   Array<int> below;  // the next level's images: an end, or 2 + index in the new level
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
@@ -538,9 +583,8 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
     Array<int> image(width, -1);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
     for (std::size_t n = 0; n < width; ++n) {
-      RawNode& node = level[n];
-      node.lo = map(node.lo);
-      node.hi = map(node.hi);
+      const RawNode node = {map(level.Child(2 * n)), map(level.Child(2 * n + 1))};
+      level.Set(n, node);
       if (node.lo == node.hi && node.lo < 2) image[n] = node.lo;
     }
     // Then each node numbered in order, the table's slot of a later one fetched ahead.
@@ -548,11 +592,12 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
     for (std::size_t n = 0; n < width; ++n) {
       if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(HashOf(level[n + kAhead]));
       if (image[n] >= 0) continue;
-      const auto [number, fresh] = seen.Find(level[n], HashOf(level[n]), kept[k]);
-      if (fresh) kept[k].push_back(level[n]);
+      const RawNode node = level[n];
+      const auto [number, fresh] = seen.Find(node, HashOf(node), kept[k]);
+      if (fresh) kept[k].push_back(node);
       image[n] = 2 + number;
     }
-    Level().swap(level);
+    level.Release();
     kept[k].shrink_to_fit();
     below.swap(image);
   }
@@ -571,7 +616,7 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
       d.low.push_back(node.lo < 2 ? node.lo : offset + node.lo);
       d.high.push_back(node.hi < 2 ? node.hi : offset + node.hi);
     }
-    Level().swap(kept[k]);
+    Array<RawNode>().swap(kept[k]);
   }
   d.level_begin = begin;
   d.root = root_image < 2 ? root_image : 2;
