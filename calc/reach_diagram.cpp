@@ -428,8 +428,14 @@ class Plan {
         if (step[v][u] == kSureStep) add(v, u);
       }
       decided_after.push_back(decided);
-      for (std::size_t j = 0; j < i; ++j) {
-        const int u = order_[j];
+      // First the links to nodes with no neighbour still to come: those are let go of
+      // sooner.
+      NodeSet later = 0;
+      for (std::size_t j = i + 1; j < order_.size(); ++j) later |= Bit(order_[j]);
+      std::vector<int> links(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(i));
+      std::stable_partition(links.begin(), links.end(),
+                            [&](int u) { return !(Neighbours(u) & later); });
+      for (int u : links) {
         const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
         if (e < 0) continue;
         decisions.push_back({e, -1, u, v});
@@ -622,6 +628,21 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   d.root = root_image < 2 ? root_image : 2;
 }
 
+// The nodes the start reaches with every element up.
+NodeSet Reachable(const NetworkElements& net, int start) {
+  NodeSet reached = Bit(start);
+  for (NodeSet todo = reached; todo;) {
+    const int u = __builtin_ctz(todo);
+    todo &= static_cast<NodeSet>(todo - 1);
+    for (int v = 0; v < kNodeCount; ++v) {
+      if (net.step[u][v] == kNoStep || (reached & Bit(v))) continue;
+      reached |= Bit(v);
+      todo |= Bit(v);
+    }
+  }
+  return reached;
+}
+
 }  // namespace
 
 void ReachDiagram::BuildPair(const ConnMatrix& matrix, int start, int end,
@@ -653,7 +674,9 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   level_begin_.assign(1, 2);
   level_element_.clear();
   root_ = kFails;  // no path: the pair never connects
-  if (network_.nodes) {
+  // A node to reach that no walk reaches: it never connects (the states would only
+  // multiply until the last level says so).
+  if (network_.nodes && (Reachable(network_, start) & need) == need) {
     const Plan plan(network_, start, end);
     std::vector<Level> raw;
     Nodes d;
