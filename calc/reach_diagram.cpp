@@ -134,6 +134,13 @@ struct State {
     for (int k = 0; k < 2; ++k)
       half[k] = (full[k] & kDiagonal.half[k]) | (~full[k] & half[k] & ~(taken * kOnes[k]));
   }
+  // Keeps in the rows but the start's only each row's own node and the nodes of `set`.
+  void Keep(NodeSet set, int start) {
+    for (int k = 0; k < 2; ++k) {
+      const std::uint64_t start_row = HalfOf(start) == k ? kRow << ShiftOf(start) : 0;
+      half[k] &= set * kOnes[k] | kDiagonal.half[k] | start_row;
+    }
+  }
   // Forgets the nodes of `set`: their rows, and them in every row.
   void Forget(NodeSet set) {
     half[0] &= ~(set * kOnes[0]) & ~kFullRows.low[set & 0x3F];
@@ -484,6 +491,9 @@ int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
   const NodeSet drop = live & static_cast<NodeSet>(~keep);
   if (drop & need & ~reached) return kFails;
   if (drop) s.Forget(drop);
+  // A node that is not to be reached and that no later step leaves adds nothing to the
+  // row of another node that reaches it: that row holds its row too.
+  s.Keep(need | out, start);
   const NodeSet start_row = reached & static_cast<NodeSet>(~drop);
   const NodeSet pending = need & (live | Bit(start)) & static_cast<NodeSet>(~drop & ~start_row);
   const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
