@@ -6,6 +6,12 @@
 #include <new>
 #include <utility>
 
+// Not under the address sanitizer, which checks only the heap's arrays.
+#if defined(__unix__) && !defined(__SANITIZE_ADDRESS__)
+#define VELMARIN_MAPPED_ARRAYS 1
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // The bytes the build's own arrays hold on this thread, and the most they held.
@@ -19,6 +25,29 @@ struct BuildBytes {
 };
 thread_local BuildBytes build_bytes;
 
+// Large arrays straight from the system, so that they go back to it once let go of:
+// the heap would keep the pages a wide level leaves behind for the next build.
+constexpr std::size_t kMapped = std::size_t(1) << 22;
+void* Take(std::size_t bytes) {
+#ifdef VELMARIN_MAPPED_ARRAYS
+  if (bytes >= kMapped) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+  }
+#endif
+  return ::operator new(bytes);
+}
+void Give(void* p, std::size_t bytes) {
+#ifdef VELMARIN_MAPPED_ARRAYS
+  if (bytes >= kMapped) {
+    munmap(p, bytes);
+    return;
+  }
+#endif
+  ::operator delete(p);
+}
+
 template <class T>
 struct Counted {
   using value_type = T;
@@ -27,11 +56,11 @@ struct Counted {
   Counted(const Counted<U>&) {}  // NOLINT: converts as std::allocator does
   T* allocate(std::size_t n) {
     build_bytes.Add(n * sizeof(T));
-    return std::allocator<T>().allocate(n);
+    return static_cast<T*>(Take(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) {
     build_bytes.now -= n * sizeof(T);
-    std::allocator<T>().deallocate(p, n);
+    Give(p, n * sizeof(T));
   }
   template <class U>
   bool operator==(const Counted<U>&) const {
