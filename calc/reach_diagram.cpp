@@ -464,13 +464,14 @@ class Plan {
         if (step[v][u] == kSureStep) add(v, u);
       }
       decided_after.push_back(decided);
-      // First the links to nodes with no neighbour still to come: those are let go of
-      // sooner.
+      // First the links from nodes with a step into v and no neighbour still to come:
+      // those are let go of sooner.
       NodeSet later = 0;
       for (std::size_t j = i + 1; j < order_.size(); ++j) later |= Bit(order_[j]);
       std::vector<int> links(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(i));
-      std::stable_partition(links.begin(), links.end(),
-                            [&](int u) { return !(Neighbours(u) & later); });
+      std::stable_partition(links.begin(), links.end(), [&](int u) {
+        return !(Neighbours(u) & later) && step[u][v] != kNoStep;
+      });
       for (int u : links) {
         const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
         if (e < 0) continue;
