@@ -188,6 +188,20 @@ void BM_BuildWorstMixedPairWide(benchmark::State& state) {
   BuildWorst(state, kMixedPairWide, 8, 0);
 }
 
+// The whole figures of the worst of them: the pair's, and the terminals tab's.
+void BM_AnalyseWorstMixedPair(benchmark::State& state) {
+  Analyse(state, Input(kMixedPair, 9, 7, 0.001));
+}
+void BM_TerminalsWorstMixed(benchmark::State& state) {
+  const AnalysisInput in = Input(kMixedTerminals, 9, 0, 0.001);
+  TerminalAnalysis out;
+  for (auto _ : state) {
+    AnalyseTerminals(in, 0x3FF, 1000, {}, out);
+    benchmark::DoNotOptimize(out.mttf);
+  }
+  state.counters["diagram"] = out.diagram_size;
+}
+
 // The terminals tab for all ten nodes of the complete graph at t* = 1000 h.
 void BM_TerminalsComplete(benchmark::State& state) {
   const AnalysisInput in = Complete();
@@ -229,5 +243,7 @@ BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildWorstMixedTerminals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildWorstMixedPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildWorstMixedPairWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseWorstMixedPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalsWorstMixed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

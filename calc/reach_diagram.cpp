@@ -270,10 +270,7 @@ class KeyBlocks {
   std::size_t size() const { return size_; }
   const Key& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
   void push_back(const Key& key) {
-    if ((size_ & kMask) == 0) {
-      blocks_.emplace_back();
-      if (size_) blocks_.back().reserve(kBlock);  // the first block grows as it fills
-    }
+    if ((size_ & kMask) == 0) NewBlock();
     blocks_.back().push_back(key);
     ++size_;
   }
@@ -295,6 +292,10 @@ class KeyBlocks {
   static constexpr int kShift = 16;
   static constexpr std::size_t kBlock = std::size_t(1) << kShift;
   static constexpr std::size_t kMask = kBlock - 1;
+  [[gnu::noinline]] void NewBlock() {
+    blocks_.emplace_back();
+    if (size_) blocks_.back().reserve(kBlock);  // the first block grows as it fills
+  }
   Array<Array<Key>> blocks_;
   std::size_t size_ = 0;
 };
