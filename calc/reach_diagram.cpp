@@ -45,7 +45,7 @@ void Give(void* p, std::size_t bytes) {
     return;
   }
 #endif
-  ::operator delete(p);
+  ::operator delete(p, bytes);
 }
 
 template <class T>
