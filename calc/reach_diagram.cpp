@@ -38,14 +38,14 @@ void* Take(std::size_t bytes) {
 #endif
   return ::operator new(bytes);
 }
-void Give(void* p, std::size_t bytes) {
+void Give(void* p, [[maybe_unused]] std::size_t bytes) {
 #ifdef VELMARIN_MAPPED_ARRAYS
   if (bytes >= kMapped) {
     munmap(p, bytes);
     return;
   }
 #endif
-  ::operator delete(p, bytes);
+  ::operator delete(p);
 }
 
 template <class T>
