@@ -126,6 +126,82 @@ void BM_BuildCompleteTerminals(benchmark::State& state) {
   state.counters["diagram"] = d.size();
 }
 
+// The largest diagrams a seeded search over dense networks of one-way and two-way steps
+// met (every entry below the diagonal 1 with a probability of 0.5 to 1, above it less;
+// ReachDiagram.DISABLED_SearchTheLargestDenseMixedNetworks): the states before the merge
+// and the build's peak bytes as counters.
+constexpr ConnMatrix kMixedTerminals = {{{0, 1, 0, 1, 1, 1, 1, 0, 1, 0},
+                                         {1, 0, 1, 0, 1, 1, 0, 1, 1, 1},
+                                         {1, 1, 0, 1, 0, 0, 0, 0, 0, 0},
+                                         {1, 1, 1, 0, 0, 0, 1, 1, 0, 0},
+                                         {1, 1, 1, 1, 0, 0, 1, 0, 0, 1},
+                                         {1, 1, 1, 1, 1, 0, 0, 0, 0, 1},
+                                         {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+                                         {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
+                                         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // all ten from 9
+constexpr ConnMatrix kMixedPair = {{{0, 1, 1, 0, 0, 0, 0, 0, 0, 1},
+                                    {1, 0, 0, 1, 1, 1, 1, 0, 1, 0},
+                                    {1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
+                                    {1, 1, 1, 0, 1, 1, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0},
+                                    {1, 1, 1, 1, 1, 0, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                    {1, 1, 1, 1, 1, 1, 0, 0, 1, 1},
+                                    {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 9 -> 7
+constexpr ConnMatrix kMixedPairWide = {{{0, 0, 0, 1, 1, 1, 0, 1, 1, 0},
+                                        {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
+                                        {1, 1, 0, 0, 0, 1, 1, 1, 0, 1},
+                                        {1, 1, 1, 0, 0, 1, 1, 1, 1, 0},
+                                        {1, 1, 1, 1, 0, 0, 1, 0, 1, 1},
+                                        {1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
+                                        {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                        {1, 1, 1, 1, 1, 1, 1, 0, 1, 1},
+                                        {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+                                        {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 8 -> 0
+
+void BuildCounters(benchmark::State& state, const ReachDiagram& d) {
+  state.counters["diagram"] = d.size();
+  state.counters["states"] = static_cast<double>(d.build_cost().states);
+  state.counters["MiB"] = static_cast<double>(d.build_cost().bytes) / (1 << 20);
+}
+void BuildWorst(benchmark::State& state, const ConnMatrix& m, int start, int end) {
+  const AnalysisInput in = Input(m, start, end, 0.001);
+  ReachDiagram d;
+  for (auto _ : state) {
+    if (end < 0)
+      d.BuildTerminals(in.matrix, start, 0x3FF, in.rates, in.link_rate);
+    else
+      d.BuildPair(in.matrix, start, end, in.rates, in.link_rate);
+    benchmark::DoNotOptimize(d.size());
+  }
+  BuildCounters(state, d);
+}
+void BM_BuildWorstMixedTerminals(benchmark::State& state) {
+  BuildWorst(state, kMixedTerminals, 9, -1);
+}
+void BM_BuildWorstMixedPair(benchmark::State& state) {
+  BuildWorst(state, kMixedPair, 9, 7);
+}
+void BM_BuildWorstMixedPairWide(benchmark::State& state) {
+  BuildWorst(state, kMixedPairWide, 8, 0);
+}
+
+// The whole figures of the worst of them: the pair's, and the terminals tab's.
+void BM_AnalyseWorstMixedPair(benchmark::State& state) {
+  Analyse(state, Input(kMixedPair, 9, 7, 0.001));
+}
+void BM_TerminalsWorstMixed(benchmark::State& state) {
+  const AnalysisInput in = Input(kMixedTerminals, 9, 0, 0.001);
+  TerminalAnalysis out;
+  for (auto _ : state) {
+    AnalyseTerminals(in, 0x3FF, 1000, {}, out);
+    benchmark::DoNotOptimize(out.mttf);
+  }
+  state.counters["diagram"] = out.diagram_size;
+}
+
 // The terminals tab for all ten nodes of the complete graph at t* = 1000 h.
 void BM_TerminalsComplete(benchmark::State& state) {
   const AnalysisInput in = Complete();
@@ -164,5 +240,10 @@ BENCHMARK(BM_AllPairsComplete)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 BENCHMARK(BM_TerminalsComplete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompletePair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCompleteTerminals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorstMixedTerminals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorstMixedPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorstMixedPairWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseWorstMixedPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalsWorstMixed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

@@ -2,10 +2,74 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
+// Not under the address sanitizer, which checks only the heap's arrays.
+#if defined(__unix__) && !defined(__SANITIZE_ADDRESS__)
+#define VELMARIN_MAPPED_ARRAYS 1
+#include <sys/mman.h>
+#endif
+
 namespace {
+
+// The bytes the build's own arrays hold on this thread, and the most they held.
+struct BuildBytes {
+  std::size_t now = 0;
+  std::size_t most = 0;
+  void Add(std::size_t bytes) {
+    now += bytes;
+    most = std::max(most, now);
+  }
+};
+thread_local BuildBytes build_bytes;
+
+// Large arrays straight from the system, so that they go back to it once let go of:
+// the heap would keep the pages a wide level leaves behind for the next build.
+constexpr std::size_t kMapped = std::size_t(1) << 22;
+void* Take(std::size_t bytes) {
+#ifdef VELMARIN_MAPPED_ARRAYS
+  if (bytes >= kMapped) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+  }
+#endif
+  return ::operator new(bytes);
+}
+void Give(void* p, [[maybe_unused]] std::size_t bytes) {
+#ifdef VELMARIN_MAPPED_ARRAYS
+  if (bytes >= kMapped) {
+    munmap(p, bytes);
+    return;
+  }
+#endif
+  ::operator delete(p);
+}
+
+template <class T>
+struct Counted {
+  using value_type = T;
+  Counted() = default;
+  template <class U>
+  Counted(const Counted<U>&) {}  // NOLINT: converts as std::allocator does
+  T* allocate(std::size_t n) {
+    build_bytes.Add(n * sizeof(T));
+    return static_cast<T*>(Take(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    build_bytes.now -= n * sizeof(T);
+    Give(p, n * sizeof(T));
+  }
+  template <class U>
+  bool operator==(const Counted<U>&) const {
+    return true;
+  }
+};
+// An array of the build, counted in build_bytes.
+template <class T>
+using Array = std::vector<T, Counted<T>>;
 
 constexpr int kFails = 0;
 constexpr int kConnects = 1;
@@ -99,6 +163,13 @@ struct State {
     for (int k = 0; k < 2; ++k)
       half[k] = (full[k] & kDiagonal.half[k]) | (~full[k] & half[k] & ~(taken * kOnes[k]));
   }
+  // Keeps in the rows but the start's only each row's own node and the nodes of `set`.
+  void Keep(NodeSet set, int start) {
+    for (int k = 0; k < 2; ++k) {
+      const std::uint64_t start_row = HalfOf(start) == k ? kRow << ShiftOf(start) : 0;
+      half[k] &= set * kOnes[k] | kDiagonal.half[k] | start_row;
+    }
+  }
   // Forgets the nodes of `set`: their rows, and them in every row.
   void Forget(NodeSet set) {
     half[0] &= ~(set * kOnes[0]) & ~kFullRows.low[set & 0x3F];
@@ -134,10 +205,105 @@ std::size_t HashOf(const Key& k) {
   return Mix(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
 }
 
-// Numbers the distinct keys of one level in the order met: open addressing, each slot
-// the key with its number in the key's unused top bits, so that a probe reads one place;
-// cleared for each level, grown at half full. Keys use the low 60 bits of `low` and the
-// low 40 of `high`.
+// A node before the reduction: its two children, an end or 2 + the index of a node of
+// the next level.
+struct RawNode {
+  int lo;
+  int hi;
+  bool operator==(const RawNode&) const = default;
+};
+
+// A level before the reduction: each node's two children, child i (2n low, 2n + 1 high)
+// at bit i * bits in as few bits as the largest child takes.
+class Level {
+ public:
+  Level() = default;
+  // `width` nodes, every child at most `most`.
+  Level(std::size_t width, std::size_t most) : width_(width) {
+    while (bits_ < 32 && (std::size_t(1) << bits_) <= most) ++bits_;
+    mask_ = (std::uint64_t(1) << bits_) - 1;
+    words_.assign((2 * width * bits_ + 63) / 64 + 1, 0);
+  }
+  std::size_t size() const { return width_; }
+  int Child(std::size_t i) const {
+    const std::size_t bit = i * bits_;
+    const std::size_t w = bit >> 6;
+    const unsigned at = bit & 63;
+    std::uint64_t x = words_[w] >> at;
+    if (at + bits_ > 64) x |= words_[w + 1] << (64 - at);
+    return static_cast<int>(x & mask_);
+  }
+  // `child` at most the level's `most`.
+  void SetChild(std::size_t i, int child) {
+    const std::size_t bit = i * bits_;
+    const std::size_t w = bit >> 6;
+    const unsigned at = bit & 63;
+    const auto v = static_cast<std::uint64_t>(child);
+    words_[w] = (words_[w] & ~(mask_ << at)) | v << at;
+    if (at + bits_ > 64) words_[w + 1] = (words_[w + 1] & ~(mask_ >> (64 - at))) | v >> (64 - at);
+  }
+  RawNode operator[](std::size_t n) const { return {Child(2 * n), Child(2 * n + 1)}; }
+  void Set(std::size_t n, RawNode node) {
+    SetChild(2 * n, node.lo);
+    SetChild(2 * n + 1, node.hi);
+  }
+  void Release() {
+    Array<std::uint64_t>().swap(words_);
+    width_ = 0;
+  }
+
+ private:
+  std::size_t width_ = 0;
+  unsigned bits_ = 1;
+  std::uint64_t mask_ = 1;
+  Array<std::uint64_t> words_;
+};
+
+std::size_t HashOf(const RawNode& n) {
+  return HashOf(Key{std::uint64_t(std::uint32_t(n.lo)) << 30 | std::uint32_t(n.hi), 0});
+}
+
+// The keys of a level in number order, in blocks, so that they grow without a copy and
+// the keys already read can go a block at a time.
+class KeyBlocks {
+ public:
+  std::size_t size() const { return size_; }
+  const Key& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+  void push_back(const Key& key) {
+    if ((size_ & kMask) == 0) NewBlock();
+    blocks_.back().push_back(key);
+    ++size_;
+  }
+  // Lets go of the blocks wholly below key `end`.
+  void Release(std::size_t end) {
+    for (std::size_t b = 0; (b + 1) << kShift <= end && b < blocks_.size(); ++b)
+      Array<Key>().swap(blocks_[b]);
+  }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  void swap(KeyBlocks& other) {
+    blocks_.swap(other.blocks_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  static constexpr int kShift = 16;
+  static constexpr std::size_t kBlock = std::size_t(1) << kShift;
+  static constexpr std::size_t kMask = kBlock - 1;
+  [[gnu::noinline]] void NewBlock() {
+    blocks_.emplace_back();
+    if (size_) blocks_.back().reserve(kBlock);  // the first block grows as it fills
+  }
+  Array<Array<Key>> blocks_;
+  std::size_t size_ = 0;
+};
+
+// Numbers the distinct keys of one level in the order met: open addressing over their
+// numbers, the keys themselves the caller's in number order (keys[i] is number i). A slot
+// holds 1 + the number in its low 26 bits and 6 bits of the key's hash above, so that a
+// probe reads a key only when those agree. Cleared for each level, grown at half full.
 class LevelIndex {
  public:
   void Reset(std::size_t expected) {
@@ -147,44 +313,51 @@ class LevelIndex {
     count_ = 0;
   }
   void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-  // The number of the key of this hash, and whether it is new.
-  std::pair<int, bool> Find(const Key& key, std::size_t hash) {
-    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) Grow();
+  // Fetches ahead the key a probe of this hash reads first (its slot fetched before).
+  template <class Keys>
+  void PrefetchKey(std::size_t hash, const Keys& keys) const {
+    const std::uint32_t s = slots_[hash & mask_];
+    if ((s & ~kNumber) == Tag(hash) && s) __builtin_prefetch(&keys[(s & kNumber) - 1]);
+  }
+  // The number of the key of this hash, and whether it is new (then the caller adds it
+  // to `keys` as that number).
+  template <class Keys, class K>
+  std::pair<int, bool> Find(const K& key, std::size_t hash, const Keys& keys) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) Grow(keys);
+    const std::uint32_t tag = Tag(hash);
     std::size_t slot = hash & mask_;
-    for (; Taken(slots_[slot]); slot = (slot + 1) & mask_)
-      if (KeyIn(slots_[slot]) == key) return {NumberIn(slots_[slot]), false};
-    if (count_ + 1 >= kMostKeys) throw std::bad_alloc();
-    const std::uint64_t tag = static_cast<std::uint64_t>(count_) + 1;
-    slots_[slot] = {key.low | (tag & 0xF) << 60, key.high | (tag >> 4) << 40};
+    for (; slots_[slot]; slot = (slot + 1) & mask_) {
+      const std::uint32_t s = slots_[slot];
+      if ((s & ~kNumber) == tag && keys[(s & kNumber) - 1] == key)
+        return {static_cast<int>(s & kNumber) - 1, false};
+    }
+    if (count_ + 1 >= static_cast<int>(kNumber)) throw std::bad_alloc();
+    slots_[slot] = tag | static_cast<std::uint32_t>(count_ + 1);
     return {count_++, true};
   }
 
  private:
-  static constexpr int kMostKeys = 1 << 28;
-  static constexpr std::uint64_t kLowKey = (std::uint64_t(1) << 60) - 1;
-  static constexpr std::uint64_t kHighKey = (std::uint64_t(1) << 40) - 1;
-  static bool Taken(const Key& s) { return (s.low & ~kLowKey) || (s.high & ~kHighKey); }
-  static Key KeyIn(const Key& s) { return {s.low & kLowKey, s.high & kHighKey}; }
-  static int NumberIn(const Key& s) {
-    return static_cast<int>((s.low >> 60 | (s.high >> 40) << 4) - 1);
+  static constexpr std::uint32_t kNumber = (1u << 26) - 1;
+  static std::uint32_t Tag(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash >> 58) << 26;
   }
   void Resize(std::size_t capacity) {
     mask_ = capacity - 1;
-    slots_.assign(capacity, Key{0, 0});
+    slots_.assign(capacity, 0);
   }
-  void Grow() {
-    std::vector<Key> old;
-    old.swap(slots_);
-    Resize(2 * old.size());
-    for (const Key& s : old) {
-      if (!Taken(s)) continue;
-      std::size_t slot = HashOf(KeyIn(s)) & mask_;
-      while (Taken(slots_[slot])) slot = (slot + 1) & mask_;
-      slots_[slot] = s;
+  template <class Keys>
+  void Grow(const Keys& keys) {
+    Array<std::uint32_t>().swap(slots_);
+    Resize(2 * (mask_ + 1));
+    for (int i = 0; i < count_; ++i) {
+      const std::size_t hash = HashOf(keys[static_cast<std::size_t>(i)]);
+      std::size_t slot = hash & mask_;
+      while (slots_[slot]) slot = (slot + 1) & mask_;
+      slots_[slot] = Tag(hash) | static_cast<std::uint32_t>(i + 1);
     }
   }
 
-  std::vector<Key> slots_;  // the key and 1 + its number; all 0: empty
+  Array<std::uint32_t> slots_;  // 0: empty
   std::size_t mask_ = 0;
   int count_ = 0;
 };
@@ -292,8 +465,15 @@ class Plan {
         if (step[v][u] == kSureStep) add(v, u);
       }
       decided_after.push_back(decided);
-      for (std::size_t j = 0; j < i; ++j) {
-        const int u = order_[j];
+      // First the links from nodes with a step into v and no neighbour still to come:
+      // those are let go of sooner.
+      NodeSet later = 0;
+      for (std::size_t j = i + 1; j < order_.size(); ++j) later |= Bit(order_[j]);
+      std::vector<int> links(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(i));
+      std::stable_partition(links.begin(), links.end(), [&](int u) {
+        return !(Neighbours(u) & later) && step[u][v] != kNoStep;
+      });
+      for (int u : links) {
         const int e = net_.step[std::max(u, v)][std::min(u, v)];  // the link's element
         if (e < 0) continue;
         decisions.push_back({e, -1, u, v});
@@ -342,6 +522,9 @@ int Settle(State& s, const Plan& plan, std::size_t p, int start, NodeSet need) {
   const NodeSet drop = live & static_cast<NodeSet>(~keep);
   if (drop & need & ~reached) return kFails;
   if (drop) s.Forget(drop);
+  // A node that is not to be reached and that no later step leaves adds nothing to the
+  // row of another node that reaches it: that row holds its row too.
+  s.Keep(need | out, start);
   const NodeSet start_row = reached & static_cast<NodeSet>(~drop);
   const NodeSet pending = need & (live | Bit(start)) & static_cast<NodeSet>(~drop & ~start_row);
   const NodeSet future = need & static_cast<NodeSet>(~plan.decided_after[p]);
@@ -375,24 +558,18 @@ int Decide(State& s, const Plan& plan, std::size_t p, bool up, int start, NodeSe
 
 namespace {
 
-// A node before the reduction: its two children, an end or 2 + the index of a node of
-// the next level.
-struct RawNode {
-  int lo;
-  int hi;
-};
-using Level = std::vector<RawNode>;
-
 // Level by level from the root: each state of the nodes decided so far once. A level
 // settles its children a chunk at a time, then numbers them in order, the table's slot
-// of a later child fetched ahead.
+// of a later child and then the key it points to fetched ahead; the parents' keys go a
+// block at a time once read.
 void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
           std::vector<Level>& raw, std::vector<int>& level_element) {
   constexpr std::size_t kAhead = 8;
   constexpr std::size_t kChunk = 4096;  // children settled before they are numbered
   ProgressTicker ticker(keep_going, 4096);
-  std::vector<Key> level{KeyOf(State())};
-  std::vector<Key> next;
+  KeyBlocks level;
+  level.push_back(KeyOf(State()));
+  KeyBlocks next;
   Key keys[kChunk];            // each child's key, low then high of each node
   std::size_t hashes[kChunk];  // their hashes
   int settled[kChunk];         // kFails, kConnects or kGoesOn per child
@@ -401,7 +578,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     level_element.push_back(plan.decisions[p].element);
     const std::size_t width = level.size();
-    Level nodes(width);
+    Level nodes(width, 1 + 2 * width);  // the ends, or 2 + a number below 2 * width
     next.clear();
     index.Reset(width);
     for (std::size_t first = 0; first < 2 * width; first += kChunk) {
@@ -418,16 +595,19 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
           }
         }
       }
+      level.Release((first + count) / 2);
       for (std::size_t c = 0; c < count; ++c) {
+        if (c + 2 * kAhead < count && settled[c + 2 * kAhead] == kGoesOn)
+          index.Prefetch(hashes[c + 2 * kAhead]);
         if (c + kAhead < count && settled[c + kAhead] == kGoesOn)
-          index.Prefetch(hashes[c + kAhead]);
+          index.PrefetchKey(hashes[c + kAhead], next);
         int child = settled[c];
         if (child == kGoesOn) {
-          const auto [number, fresh] = index.Find(keys[c], hashes[c]);
+          const auto [number, fresh] = index.Find(keys[c], hashes[c], next);
           if (fresh) next.push_back(keys[c]);
           child = 2 + number;
         }
-        ((first + c) % 2 ? nodes[(first + c) / 2].hi : nodes[(first + c) / 2].lo) = child;
+        nodes.SetChild(first + c, child);
       }
     }
     raw.push_back(std::move(nodes));
@@ -441,39 +621,31 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
 void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   constexpr std::size_t kAhead = 8;
   const int levels = static_cast<int>(raw.size());
-  std::vector<Level> kept(levels);
-  std::vector<int> below;  // the next level's images: an end, or 2 + index in the new level
-  std::vector<Key> keys;   // each node's children
-  std::vector<std::size_t> hashes;
+  std::vector<Array<RawNode>> kept(levels);
+  Array<int> below;  // the next level's images: an end, or 2 + index in the new level
   LevelIndex seen;
   for (int k = levels - 1; k >= 0; --k) {
     Level& level = raw[k];
     const std::size_t width = level.size();
-    std::vector<int> image(width, -1);
-    keys.resize(width);
-    hashes.resize(width);
+    Array<int> image(width, -1);
     auto map = [&](int child) { return child < 2 ? child : below[child - 2]; };
     for (std::size_t n = 0; n < width; ++n) {
-      RawNode& node = level[n];
-      node.lo = map(node.lo);
-      node.hi = map(node.hi);
-      if (node.lo == node.hi && node.lo < 2) {
-        image[n] = node.lo;
-        continue;
-      }
-      keys[n] = {std::uint64_t(std::uint32_t(node.lo)) << 30 | std::uint32_t(node.hi), 0};
-      hashes[n] = HashOf(keys[n]);
+      const RawNode node = {map(level.Child(2 * n)), map(level.Child(2 * n + 1))};
+      level.Set(n, node);
+      if (node.lo == node.hi && node.lo < 2) image[n] = node.lo;
     }
     // Then each node numbered in order, the table's slot of a later one fetched ahead.
     seen.Reset(width);
     for (std::size_t n = 0; n < width; ++n) {
-      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(hashes[n + kAhead]);
+      if (n + kAhead < width && image[n + kAhead] < 0) seen.Prefetch(HashOf(level[n + kAhead]));
       if (image[n] >= 0) continue;
-      const auto [number, fresh] = seen.Find(keys[n], hashes[n]);
-      if (fresh) kept[k].push_back(level[n]);
+      const RawNode node = level[n];
+      const auto [number, fresh] = seen.Find(node, HashOf(node), kept[k]);
+      if (fresh) kept[k].push_back(node);
       image[n] = 2 + number;
     }
-    Level().swap(level);
+    level.Release();
+    kept[k].shrink_to_fit();
     below.swap(image);
   }
   const int root_image = below.empty() ? 0 : below[0];
@@ -483,16 +655,33 @@ void Reduce(std::vector<Level>& raw, ReachDiagram::Nodes& d) {
   d.high = {0, 1};
   d.low.reserve(static_cast<std::size_t>(begin[levels]));
   d.high.reserve(static_cast<std::size_t>(begin[levels]));
+  build_bytes.Add(2 * d.low.capacity() * sizeof(int));  // held with the levels kept
+  build_bytes.now -= 2 * d.low.capacity() * sizeof(int);
   for (int k = 0; k < levels; ++k) {
     const int offset = k + 1 < levels ? begin[k + 1] - 2 : 0;
     for (const RawNode& node : kept[k]) {
       d.low.push_back(node.lo < 2 ? node.lo : offset + node.lo);
       d.high.push_back(node.hi < 2 ? node.hi : offset + node.hi);
     }
-    Level().swap(kept[k]);
+    Array<RawNode>().swap(kept[k]);
   }
   d.level_begin = begin;
   d.root = root_image < 2 ? root_image : 2;
+}
+
+// The nodes the start reaches with every element up.
+NodeSet Reachable(const NetworkElements& net, int start) {
+  NodeSet reached = Bit(start);
+  for (NodeSet todo = reached; todo;) {
+    const int u = __builtin_ctz(todo);
+    todo &= static_cast<NodeSet>(todo - 1);
+    for (int v = 0; v < kNodeCount; ++v) {
+      if (net.step[u][v] == kNoStep || (reached & Bit(v))) continue;
+      reached |= Bit(v);
+      todo |= Bit(v);
+    }
+  }
+  return reached;
 }
 
 }  // namespace
@@ -514,17 +703,27 @@ void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet t
 void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
   start_ = start;
   need_ = need;
+  // The last diagram's arrays go before the new one is built.
+  for (std::vector<int>* v : {&low_, &high_, &batch_low_, &batch_high_})
+    std::vector<int>().swap(*v);
+  for (std::vector<double>* v : {&forward_, &backward_, &batch_}) std::vector<double>().swap(*v);
+  build_bytes = {};
+  build_cost_ = {};
   low_.assign(2, 0);
   high_.assign(2, 0);
   high_[1] = low_[1] = 1;
   level_begin_.assign(1, 2);
   level_element_.clear();
   root_ = kFails;  // no path: the pair never connects
-  if (network_.nodes) {
+  // A node to reach that no walk reaches: it never connects (the states would only
+  // multiply until the last level says so).
+  if (network_.nodes && (Reachable(network_, start) & need) == need) {
     const Plan plan(network_, start, end);
     std::vector<Level> raw;
     Nodes d;
     Grow(plan, start, need, keep_going, raw, d.level_element);
+    build_cost_.states = 0;
+    for (const Level& level : raw) build_cost_.states += level.size();
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
@@ -552,6 +751,12 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
       batch_high_[n] = offset(k, high_[n]);
     }
   }
+  std::size_t own = 0;
+  for (const std::vector<int>* v : {&low_, &high_, &batch_low_, &batch_high_})
+    own += v->capacity() * sizeof(int);
+  for (const std::vector<double>* v : {&forward_, &backward_, &batch_})
+    own += v->capacity() * sizeof(double);
+  build_cost_.bytes = std::max(build_bytes.most, own);
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.

@@ -54,6 +54,13 @@ class ReachDiagram {
   int size() const { return static_cast<int>(low_.size()); }  // nodes, terminals included
   int start() const { return start_; }
   NodeSet need() const { return need_; }  // the nodes to reach: the end, or the terminals
+  // What the last build took: the states before the merge, and the most bytes its own
+  // arrays held at once, the diagram's included.
+  struct BuildCost {
+    std::size_t states = 0;
+    std::size_t bytes = 0;
+  };
+  const BuildCost& build_cost() const { return build_cost_; }
 
   double Probability(const double* up, const double* down) const;
   // if_down may be null: then only if_up, a little faster.
@@ -119,6 +126,7 @@ class ReachDiagram {
   std::vector<int> level_begin_;
   std::vector<int> level_element_;
   int root_ = 0;
+  BuildCost build_cost_;
   mutable std::vector<double> forward_;
   mutable std::vector<double> backward_;
   int BatchRow(int level) const { return (2 + (level % 2) * widest_) * kBatch; }

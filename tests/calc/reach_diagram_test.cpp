@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
@@ -325,6 +326,40 @@ TEST(ReachDiagram, ClosedFormsOnTheCompleteGraphAndACycle) {
               std::pow(link, n) + n * std::pow(link, n - 1) * (1 - link), 1e-14);
 }
 
+// The largest diagrams the search below met among dense networks of one-way and two-way
+// steps: two pairs and the ten terminals of a third network from node 9.
+constexpr ConnMatrix kMixedPair = {{{0, 1, 1, 0, 0, 0, 0, 0, 0, 1},
+                                    {1, 0, 0, 1, 1, 1, 1, 0, 1, 0},
+                                    {1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
+                                    {1, 1, 1, 0, 1, 1, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0},
+                                    {1, 1, 1, 1, 1, 0, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                    {1, 1, 1, 1, 1, 1, 0, 0, 1, 1},
+                                    {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
+                                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 9 -> 7
+constexpr ConnMatrix kMixedPairWide = {{{0, 0, 0, 1, 1, 1, 0, 1, 1, 0},
+                                        {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
+                                        {1, 1, 0, 0, 0, 1, 1, 1, 0, 1},
+                                        {1, 1, 1, 0, 0, 1, 1, 1, 1, 0},
+                                        {1, 1, 1, 1, 0, 0, 1, 0, 1, 1},
+                                        {1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
+                                        {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                        {1, 1, 1, 1, 1, 1, 1, 0, 1, 1},
+                                        {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+                                        {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 8 -> 0
+constexpr ConnMatrix kMixedTerminals = {{{0, 1, 0, 1, 1, 1, 1, 0, 1, 0},
+                                         {1, 0, 1, 0, 1, 1, 0, 1, 1, 1},
+                                         {1, 1, 0, 1, 0, 0, 0, 0, 0, 0},
+                                         {1, 1, 1, 0, 0, 0, 1, 1, 0, 0},
+                                         {1, 1, 1, 1, 0, 0, 1, 0, 0, 1},
+                                         {1, 1, 1, 1, 1, 0, 0, 0, 0, 1},
+                                         {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+                                         {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
+                                         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+
 // Dense networks beyond the sums over states, against the recurrence over the sets of
 // nodes: one-way steps all downward (the node order follows them, so the diagram stays
 // small), with some upward too, and the complete graph. Every node and link fails, so
@@ -343,13 +378,16 @@ TEST(ReachDiagram, DenseOneWayNetworksMatchTheSetsOfNodes) {
     ConnMatrix matrix;
     int start;
     int end;
-    int most_nodes;  // the diagram's size stays below this
+    int most_nodes;                      // the diagram's size stays below this
+    std::size_t most_bytes = 32 * kMiB;  // and the build's arrays below this
   };
   const Dense cases[] = {{"downward 9 -> 0", downward, 9, 0, 10000},
                          {"downward 7 -> 2", downward, 7, 2, 10000},
                          {"some upward 9 -> 0", both, 9, 0, 100000},
                          {"some upward 0 -> 9", both, 0, 9, 100000},
-                         {"complete 2 -> 6", complete, 2, 6, 300000}};
+                         {"complete 2 -> 6", complete, 2, 6, 300000},
+                         {"mixed 9 -> 7", kMixedPair, 9, 7, 60000, 40 * kMiB},
+                         {"mixed wide 8 -> 0", kMixedPairWide, 8, 0, 400000}};
   double rates[kNodeCount] = {};
   constexpr int kB = ReachDiagram::kBatch;
   std::mt19937 random(17);
@@ -359,6 +397,7 @@ TEST(ReachDiagram, DenseOneWayNetworksMatchTheSetsOfNodes) {
     ReachDiagram d;
     d.BuildPair(c.matrix, c.start, c.end, rates, 0);
     EXPECT_LT(d.size(), c.most_nodes);
+    EXPECT_LT(d.build_cost().bytes, c.most_bytes);
     NetworkElements every;
     AllElements(c.matrix, rates, 0, every);
     double up[kMaxElements][kB] = {};
@@ -385,6 +424,46 @@ TEST(ReachDiagram, DenseOneWayNetworksMatchTheSetsOfNodes) {
     ReachSets(every).Reach(c.start, up, down, reach, miss);
     for (int j = 0; j < kB; ++j) EXPECT_NEAR(r[j], reach[c.end][j], 1e-13) << "lane " << j;
   }
+}
+
+// The largest all-terminal diagram met: with the links up or down, each lane at random,
+// and every node up with its own probability, the figure is the nodes' product where the
+// start reaches every node over the links up, else 0.
+TEST(ReachDiagram, WorstMixedTerminalsAgainstTheWalkOverTheLinksUp) {
+  double rates[kNodeCount] = {};
+  ReachDiagram d;
+  d.BuildTerminals(kMixedTerminals, 9, 0x3FF, rates, 0);
+  EXPECT_LT(d.size(), 520000);
+  EXPECT_LT(d.build_cost().bytes, 48 * kMiB);
+  constexpr int kB = ReachDiagram::kBatch;
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  double up[kMaxElements][kB] = {};
+  double down[kMaxElements][kB] = {};
+  unsigned long long state[kB] = {};
+  double product[kB];
+  std::fill(std::begin(product), std::end(product), 1.0);
+  for (int e = 0; e < d.element_count(); ++e) {
+    for (int j = 0; j < kB; ++j) {
+      const bool node = d.elements()[e].kind == kNodeItem;
+      // lane j: about j / 16 of the links down
+      up[e][j] = node ? u(random) : static_cast<double>(static_cast<int>(random() % kB) >= j);
+      down[e][j] = 1 - up[e][j];
+      if (node) product[j] *= up[e][j];
+      if (!node && up[e][j] == 1) state[j] |= 1ull << e;
+      if (node) state[j] |= 1ull << e;
+    }
+  }
+  double r[kB];
+  d.ProbabilityBatch(up, down, r);
+  int connected = 0;
+  for (int j = 0; j < kB; ++j) {
+    const bool all = ReachedInState(d.network(), state[j], 9) == 0x3FF;
+    connected += all;
+    EXPECT_NEAR(r[j], all ? product[j] : 0.0, 1e-13) << "lane " << j;
+  }
+  EXPECT_GT(connected, 0);
+  EXPECT_LT(connected, kB);
 }
 
 // Buffers of its own give another thread the diagram's own results, bit for bit.
@@ -429,6 +508,74 @@ TEST(ReachDiagram, OwnBuffersOnAnotherThreadGiveTheSameBits) {
     EXPECT_EQ(other_if_up[e], if_up[e]) << e;
     EXPECT_EQ(other_if_down[e], if_down[e]) << e;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Dense networks that mix one-way and two-way steps: every entry below the diagonal is 1
+// with a probability of 0.5 to 1, every one above it with a lower one.
+ConnMatrix DenseMixed(std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const double below = 0.5 + 0.5 * u(random);
+  const double above = below * std::pow(u(random), 1 + static_cast<int>(random() % 3));
+  ConnMatrix m = {};
+  for (int a = 0; a < kNodeCount; ++a)
+    for (int b = 0; b < kNodeCount; ++b)
+      if (a != b) m[a][b] = u(random) < (a > b ? below : above) ? 1 : 0;
+  return m;
+}
+
+// The search for the largest such diagrams (run by hand: --gtest_also_run_disabled_tests
+// --gtest_filter=*Search*): prints the worst pairs and all-terminal diagrams met.
+TEST(ReachDiagram, DISABLED_SearchTheLargestDenseMixedNetworks) {
+  std::mt19937 random(2024);
+  double rates[kNodeCount] = {};
+  struct Found {
+    std::size_t bytes;
+    int size;
+    std::size_t states;
+    int k;
+    int start;
+    int end;
+    ConnMatrix m;
+  };
+  std::vector<Found> found;
+  for (int k = 0; k < 4800; ++k) {
+    const ConnMatrix m = DenseMixed(random);
+    const int start = static_cast<int>(random() % kNodeCount);
+    int end = static_cast<int>(random() % (kNodeCount - 1));
+    if (end >= start) ++end;
+    ReachDiagram d;
+    if (k % 4 == 3) {
+      end = -1;
+      d.BuildTerminals(m, start, 0x3FF, rates, 0);
+    } else {
+      d.BuildPair(m, start, end, rates, 0);
+    }
+    found.push_back({d.build_cost().bytes, d.size(), d.build_cost().states, k, start, end, m});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.bytes > b.bytes; });
+  for (std::size_t i = 0; i < 8; ++i) {
+    const Found& f = found[i];
+    std::printf("#%d %d -> %d: %d nodes, %zu states, %.1f MB\n", f.k, f.start, f.end, f.size,
+                f.states, f.bytes / 1e6);
+    for (const auto& row : f.m) {
+      std::printf("  {");
+      for (int c = 0; c < kNodeCount; ++c)
+        std::printf("%d%s", row[c], c + 1 < kNodeCount ? ", " : "");
+      std::printf("},\n");
+    }
+  }
+  long long sizes = 0;
+  long long states = 0;
+  for (const Found& f : found) {
+    sizes += f.size;
+    states += static_cast<long long>(f.states);
+  }
+  std::printf("sum of sizes %lld, of states %lld\n", sizes, states);
 }
 
 }  // namespace
