@@ -10,6 +10,7 @@
 #include "calc/network_analysis.h"
 #include "calc/reach_diagram.h"
 #include "calc/terminal_analysis.h"
+#include "tests/support/dense_mixed_networks.h"
 
 namespace {
 
@@ -126,41 +127,8 @@ void BM_BuildCompleteTerminals(benchmark::State& state) {
   state.counters["diagram"] = d.size();
 }
 
-// The largest diagrams a seeded search over dense networks of one-way and two-way steps
-// met (every entry below the diagonal 1 with a probability of 0.5 to 1, above it less;
-// ReachDiagram.DISABLED_SearchTheLargestDenseMixedNetworks): the states before the merge
-// and the build's peak bytes as counters.
-constexpr ConnMatrix kMixedTerminals = {{{0, 1, 0, 1, 1, 1, 1, 0, 1, 0},
-                                         {1, 0, 1, 0, 1, 1, 0, 1, 1, 1},
-                                         {1, 1, 0, 1, 0, 0, 0, 0, 0, 0},
-                                         {1, 1, 1, 0, 0, 0, 1, 1, 0, 0},
-                                         {1, 1, 1, 1, 0, 0, 1, 0, 0, 1},
-                                         {1, 1, 1, 1, 1, 0, 0, 0, 0, 1},
-                                         {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
-                                         {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
-                                         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // all ten from 9
-constexpr ConnMatrix kMixedPair = {{{0, 1, 1, 0, 0, 0, 0, 0, 0, 1},
-                                    {1, 0, 0, 1, 1, 1, 1, 0, 1, 0},
-                                    {1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
-                                    {1, 1, 1, 0, 1, 1, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0},
-                                    {1, 1, 1, 1, 1, 0, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 0, 0, 1, 1},
-                                    {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 9 -> 7
-constexpr ConnMatrix kMixedPairWide = {{{0, 0, 0, 1, 1, 1, 0, 1, 1, 0},
-                                        {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
-                                        {1, 1, 0, 0, 0, 1, 1, 1, 0, 1},
-                                        {1, 1, 1, 0, 0, 1, 1, 1, 1, 0},
-                                        {1, 1, 1, 1, 0, 0, 1, 0, 1, 1},
-                                        {1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
-                                        {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                        {1, 1, 1, 1, 1, 1, 1, 0, 1, 1},
-                                        {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
-                                        {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 8 -> 0
-
+// The worst dense mixed networks found: the states before the merge and the build's peak
+// bytes as counters.
 void BuildCounters(benchmark::State& state, const ReachDiagram& d) {
   state.counters["diagram"] = d.size();
   state.counters["states"] = static_cast<double>(d.build_cost().states);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/calc/calc_fixture.h"
+#include "tests/support/dense_mixed_networks.h"
 
 namespace {
 
@@ -326,38 +327,6 @@ TEST(ReachDiagram, ClosedFormsOnTheCompleteGraphAndACycle) {
               std::pow(link, n) + n * std::pow(link, n - 1) * (1 - link), 1e-14);
 }
 
-// The largest diagrams the search below met among dense networks of one-way and two-way
-// steps: two pairs and the ten terminals of a third network from node 9.
-constexpr ConnMatrix kMixedPair = {{{0, 1, 1, 0, 0, 0, 0, 0, 0, 1},
-                                    {1, 0, 0, 1, 1, 1, 1, 0, 1, 0},
-                                    {1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
-                                    {1, 1, 1, 0, 1, 1, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0},
-                                    {1, 1, 1, 1, 1, 0, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 0, 0, 1, 1},
-                                    {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
-                                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 9 -> 7
-constexpr ConnMatrix kMixedPairWide = {{{0, 0, 0, 1, 1, 1, 0, 1, 1, 0},
-                                        {1, 0, 0, 0, 0, 1, 0, 0, 0, 1},
-                                        {1, 1, 0, 0, 0, 1, 1, 1, 0, 1},
-                                        {1, 1, 1, 0, 0, 1, 1, 1, 1, 0},
-                                        {1, 1, 1, 1, 0, 0, 1, 0, 1, 1},
-                                        {1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
-                                        {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                        {1, 1, 1, 1, 1, 1, 1, 0, 1, 1},
-                                        {1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
-                                        {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};  // 8 -> 0
-constexpr ConnMatrix kMixedTerminals = {{{0, 1, 0, 1, 1, 1, 1, 0, 1, 0},
-                                         {1, 0, 1, 0, 1, 1, 0, 1, 1, 1},
-                                         {1, 1, 0, 1, 0, 0, 0, 0, 0, 0},
-                                         {1, 1, 1, 0, 0, 0, 1, 1, 0, 0},
-                                         {1, 1, 1, 1, 0, 0, 1, 0, 0, 1},
-                                         {1, 1, 1, 1, 1, 0, 0, 0, 0, 1},
-                                         {1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
-                                         {1, 1, 1, 1, 1, 1, 1, 1, 0, 1},
-                                         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}}};
 constexpr std::size_t kMiB = std::size_t(1) << 20;
 
 // Dense networks beyond the sums over states, against the recurrence over the sets of
