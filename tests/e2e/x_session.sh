@@ -20,10 +20,22 @@ focus() {
 }
 shot() { import -window root "$out/$1.png"; }
 visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+# The first visible window titled $1 within $2 seconds. A window that goes away while
+# xdotool walks the tree (Wine's start-up windows) ends its search with an X error, so
+# each try is a search of its own.
+find_window() {
+  local until=$((SECONDS + $2)) found
+  while [ "$SECONDS" -lt "$until" ]; do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
 # The window titled $1 as it appears, or a failure.
 await_window() {
   local found
-  found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  found=$(find_window "$1" 10)
   [ -n "$found" ] || fail "no window titled $1"
   echo "$found"
 }
@@ -95,6 +107,6 @@ fi
 "$prog" "${@:3}" >"$out/program.log" 2>&1 &
 pid=$!
 # Not Qt's unmapped leader window, which a window manager may find first.
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmarin$' | head -n 1)
+win=$(find_window Velmarin 20)
 [ -n "$win" ] || fail "no window titled Velmarin"
 sleep 0.5
