@@ -86,18 +86,6 @@ void ExactNetwork::Weights(double t, double* up, double* down) const {
   }
 }
 
-void ExactNetwork::BatchWeights(const std::vector<std::pair<double, double>>& rule, int first,
-                                double (*up)[kBatch], double (*down)[kBatch]) const {
-  const int n = static_cast<int>(rule.size());
-  for (int e = 0; e < k_; ++e) {
-    for (int b = 0; b < kBatch; ++b) {
-      const double t = first + b < n ? rule[first + b].first : 0;
-      up[e][b] = Survival(rates_[e] * t);
-      down[e][b] = -std::expm1(-rates_[e] * t);
-    }
-  }
-}
-
 double ExactNetwork::R(double t) const {
   double up[kMaxElements];
   double down[kMaxElements];

@@ -45,9 +45,6 @@ class ExactNetwork {
   void Weights(double t, double* up, double* down) const;
   // R at t[0 .. n - 1], n at most a batch; on the diagram's buffers where `buffers` is null.
   void RBatch(const double* t, int n, double* r, ReachDiagram::Buffers* buffers) const;
-  // Weights at the rule's points first .. first + kBatch - 1 (t = 0 past its end).
-  void BatchWeights(const std::vector<std::pair<double, double>>& rule, int first,
-                    double (*up)[ReachDiagram::kBatch], double (*down)[ReachDiagram::kBatch]) const;
 
   const ReachDiagram& d_;
   const KeepGoing& keep_going_;
