@@ -126,10 +126,16 @@ QString Apply(const Variation& v, double value, RunSettings& s) {
   return FloatToStr(value);
 }
 
-// Shown on a terminal once the sweep has taken a second.
+// Shown on a terminal once the sweep has taken a second, or the milliseconds in
+// VELMARIN_PROGRESS_AFTER_MS.
 class SweepProgress {
  public:
-  SweepProgress() : terminal_(IsTerminal(stderr)) { clock_.start(); }
+  SweepProgress() : terminal_(IsTerminal(stderr)) {
+    bool given = false;
+    const int after = qEnvironmentVariableIntValue("VELMARIN_PROGRESS_AFTER_MS", &given);
+    if (given && after >= 0) after_ms_ = after;
+    clock_.start();
+  }
   ~SweepProgress() {
     if (shown_) WriteText(stderr, "\n");
   }
@@ -137,7 +143,7 @@ class SweepProgress {
   SweepProgress& operator=(const SweepProgress&) = delete;
 
   void Done(std::size_t done, std::size_t total) {
-    if (!terminal_ || clock_.elapsed() < 1000) return;
+    if (!terminal_ || clock_.elapsed() < after_ms_) return;
     shown_ = true;
     const QString line = QStringLiteral("\rточка %1 из %2").arg(done).arg(total);
     WriteText(stderr, line.toUtf8());
@@ -146,6 +152,7 @@ class SweepProgress {
  private:
   bool terminal_;
   bool shown_ = false;
+  qint64 after_ms_ = 1000;
   QElapsedTimer clock_;
 };
 

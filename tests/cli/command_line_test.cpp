@@ -447,6 +447,7 @@ TEST(CommandLineOutput, SweepOnATerminalShowsItsProgress) {
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.insert(QStringLiteral("VELMARIN_PROGRESS_AFTER_MS"), QStringLiteral("0"));  // not the clock
   process.setProcessEnvironment(env);
   process.start(QStringLiteral("script"), {"-qec", command, "/dev/null"});
   ASSERT_TRUE(process.waitForFinished(300000));
