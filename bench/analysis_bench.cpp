@@ -107,6 +107,12 @@ void BM_AnalyseSpread(benchmark::State& state) {
   Analyse(state, Spread());
 }
 
+// The states before the merge and the build's peak bytes as counters.
+void BuildCounters(benchmark::State& state, const ReachDiagram& d) {
+  state.counters["diagram"] = d.size();
+  state.counters["states"] = static_cast<double>(d.build_cost().states);
+  state.counters["MiB"] = static_cast<double>(d.build_cost().bytes) / (1 << 20);
+}
 // The engine alone: the diagram of the complete graph for a pair and for all ten nodes.
 void BM_BuildCompletePair(benchmark::State& state) {
   const AnalysisInput in = Complete();
@@ -115,7 +121,7 @@ void BM_BuildCompletePair(benchmark::State& state) {
     d.BuildPair(in.matrix, 0, 9, in.rates, in.link_rate);
     benchmark::DoNotOptimize(d.size());
   }
-  state.counters["diagram"] = d.size();
+  BuildCounters(state, d);
 }
 void BM_BuildCompleteTerminals(benchmark::State& state) {
   const AnalysisInput in = Complete();
@@ -124,16 +130,9 @@ void BM_BuildCompleteTerminals(benchmark::State& state) {
     d.BuildTerminals(in.matrix, 0, 0x3FF, in.rates, in.link_rate);
     benchmark::DoNotOptimize(d.size());
   }
-  state.counters["diagram"] = d.size();
+  BuildCounters(state, d);
 }
 
-// The worst dense mixed networks found: the states before the merge and the build's peak
-// bytes as counters.
-void BuildCounters(benchmark::State& state, const ReachDiagram& d) {
-  state.counters["diagram"] = d.size();
-  state.counters["states"] = static_cast<double>(d.build_cost().states);
-  state.counters["MiB"] = static_cast<double>(d.build_cost().bytes) / (1 << 20);
-}
 void BuildWorst(benchmark::State& state, const ConnMatrix& m, int start, int end) {
   const AnalysisInput in = Input(m, start, end, 0.001);
   ReachDiagram d;

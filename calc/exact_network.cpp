@@ -13,8 +13,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kBatch = ReachDiagram::kBatch;
-
-using Buffers = ReachDiagram::Buffers;
+static_assert(kBatch == ReachSets::kBatch);
 
 // The long sums cut into kParts parts, each with sums of its own: a fixed cut, so that
 // the order of the sums, and their bits, do not depend on the machine or its threads;
@@ -25,29 +24,48 @@ constexpr double kThreadWork = 1e6;                // node weighings worth a thr
 constexpr double kBatchWork = 4;                   // a batch's node against a single one
 constexpr double kThreadBytes = 32.0 * (1 << 20);  // for all their buffers
 
-enum class Sums { kPasses, kBatches };  // Conditioned's passes or the batches
+// The recurrence's row operations per batch: 3⁹ terms, and the sets' steps and ends.
+constexpr double kSetsWork = 19683 + 30 * 512;
 
-// part(p, buffers, stop) for p = 0 .. kParts - 1, buffers null on the caller's thread
-// (with the diagram's own buffers; there it asks keep_going and may raise). Where `work`
-// (node weighings) is large, threads of their own take every T-th part, each thread with
-// buffers of its own, as many threads as the processor and kThreadBytes allow; they
+// On the caller's thread keep_going is asked (and may raise); the others go on until
+// told to stop.
+template <class Room>
+bool GoOn(const Room* room, ProgressTicker& ticker, const std::atomic<bool>& stop) {
+  if (room) return !stop.load(std::memory_order_relaxed);
+  ticker.Tick();
+  return true;
+}
+
+}  // namespace
+
+// part(p, scratch, stop) for p = 0 .. kParts - 1, scratch null on the caller's thread
+// (with the engine's own buffers; there it asks keep_going and may raise). Where
+// `weighings` is large, threads of their own take every T-th part, each thread with
+// room of its own, as many threads as the processor and kThreadBytes allow; they
 // return early once `stop` is set. Their buffers' memory is taken here, so that it
-// comes from the caller's heap, where the build's has been let go.
+// comes from the caller's heap, where a build's has been let go.
 template <class Part>
-void InParts(const ReachDiagram& d, Sums sums, double work, Part&& part) {
+void ExactNetwork::InParts(bool batches, double weighings, Part&& part) const {
   std::atomic<bool> stop{false};
-  const std::size_t bytes = sums == Sums::kBatches ? d.BatchBytes() : d.PassBytes();
+  const std::size_t bytes = sets_     ? ReachSets::kBufferBytes
+                            : batches ? d_.BatchBytes()
+                                      : d_.PassBytes();
   int threads = 1;
-  if (work >= kMaxThreads * kThreadWork) {
+  if (weighings >= kMaxThreads * kThreadWork) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int affordable = static_cast<int>(kThreadBytes / std::max<double>(bytes, 1));
     threads = std::clamp(std::min(cores, 1 + affordable), 1, kMaxThreads);
   }
-  std::vector<Buffers> buffers(threads - 1);
-  for (Buffers& b : buffers) d.ReserveBuffers(b);
+  std::vector<Scratch> scratch(threads - 1);
+  for (Scratch& s : scratch) {
+    if (sets_)
+      ReachSets::Size(s.sets);
+    else
+      d_.ReserveBuffers(s.diagram);
+  }
   auto take = [&](int thread) {
     for (int p = thread; p < kParts; p += threads)
-      part(p, thread == 0 ? nullptr : &buffers[thread - 1], stop);
+      part(p, thread == 0 ? nullptr : &scratch[thread - 1], stop);
   };
   std::vector<std::thread> workers;
   try {
@@ -61,22 +79,53 @@ void InParts(const ReachDiagram& d, Sums sums, double work, Part&& part) {
   for (std::thread& w : workers) w.join();
 }
 
-// On the caller's thread keep_going is asked (and may raise); the others go on until
-// told to stop.
-bool GoOn(const Buffers* buffers, ProgressTicker& ticker, const std::atomic<bool>& stop) {
-  if (buffers) return !stop.load(std::memory_order_relaxed);
-  ticker.Tick();
-  return true;
-}
-
-}  // namespace
-
 ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going)
     : d_(diagram), keep_going_(keep_going), k_(diagram.element_count()) {
   for (int e = 0; e < k_; ++e) {
     rates_[e] = d_.elements()[e].rate;
     sum_ += rates_[e];
   }
+  if (!d_.built()) sets_ = std::make_unique<const ReachSets>(d_.network());
+}
+
+double ExactNetwork::BatchCost() const {
+  return sets_ ? kSetsWork : kBatchWork * d_.size();
+}
+
+void ExactNetwork::Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
+                         Scratch* scratch) const {
+  if (sets_ && scratch)
+    sets_->Connects(d_.start(), d_.need(), up, down, out, scratch->sets);
+  else if (sets_)
+    sets_->Connects(d_.start(), d_.need(), up, down, out);
+  else if (scratch)
+    d_.ProbabilityBatch(up, down, out, scratch->diagram);
+  else
+    d_.ProbabilityBatch(up, down, out);
+}
+
+void ExactNetwork::WeightBatch(double (*up)[kBatch], double (*down)[kBatch], double* out,
+                               Scratch* scratch) const {
+  if (!sets_) {
+    if (scratch)
+      d_.WeightBatch(up, down, out, scratch->diagram);
+    else
+      d_.WeightBatch(up, down, out);
+    return;
+  }
+  // The weights of each element scaled to add up to 1: the weight is their products'
+  // times the probability with the scaled ones.
+  double scale[kBatch];
+  std::fill_n(scale, kBatch, 1.0);
+  for (int e = 0; e < k_; ++e)
+    for (int b = 0; b < kBatch; ++b) {
+      const double total = up[e][b] + down[e][b];
+      scale[b] *= total;
+      up[e][b] /= total;
+      down[e][b] /= total;
+    }
+  Batch(up, down, out, scratch);
+  for (int b = 0; b < kBatch; ++b) out[b] *= scale[b];
 }
 
 void ExactNetwork::Weights(double t, double* up, double* down) const {
@@ -87,13 +136,18 @@ void ExactNetwork::Weights(double t, double* up, double* down) const {
 }
 
 double ExactNetwork::R(double t) const {
+  if (sets_) {
+    double r = 0;
+    RBatch(&t, 1, &r, nullptr);
+    return r;
+  }
   double up[kMaxElements];
   double down[kMaxElements];
   Weights(t, up, down);
   return d_.Probability(up, down);
 }
 
-void ExactNetwork::RBatch(const double* t, int n, double* r, Buffers* buffers) const {
+void ExactNetwork::RBatch(const double* t, int n, double* r, Scratch* scratch) const {
   double up[kMaxElements][kBatch];
   double down[kMaxElements][kBatch];
   double out[kBatch];
@@ -103,10 +157,7 @@ void ExactNetwork::RBatch(const double* t, int n, double* r, Buffers* buffers) c
       up[e][b] = Survival(rates_[e] * at);
       down[e][b] = -std::expm1(-rates_[e] * at);
     }
-  if (buffers)
-    d_.ProbabilityBatch(up, down, out, *buffers);
-  else
-    d_.ProbabilityBatch(up, down, out);
+  Batch(up, down, out, scratch);
   std::copy_n(out, n, r);
 }
 
@@ -115,18 +166,26 @@ std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
   const int batches = (n + kBatch - 1) / kBatch;
   std::vector<double> r(t.size());
   ProgressTicker ticker(keep_going_, 4);
-  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
     for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(buffers, ticker, stop)) return;
+      if (!GoOn(scratch, ticker, stop)) return;
       const int first = batch * kBatch;
-      RBatch(&t[first], std::min(kBatch, n - first), &r[first], buffers);
+      RBatch(&t[first], std::min(kBatch, n - first), &r[first], scratch);
     }
   };
-  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
+  InParts(true, batches * BatchCost(), part);
   return r;
 }
 
 bool ExactNetwork::Connects() const {
+  if (sets_) {
+    double up[kMaxElements][kBatch];
+    double down[kMaxElements][kBatch] = {};
+    double out[kBatch];
+    std::fill_n(&up[0][0], kMaxElements * kBatch, 1.0);
+    Batch(up, down, out, nullptr);
+    return out[0] > 0;
+  }
   double up[kMaxElements];
   double down[kMaxElements] = {};
   std::fill_n(up, k_, 1.0);
@@ -170,19 +229,19 @@ double ExactNetwork::Mttf() const {
   const int n = static_cast<int>(rule.size());
   const int batches = (n + kBatch - 1) / kBatch;
   double sums[kParts] = {};
-  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
     double t[kBatch];
     double r[kBatch];
     for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(buffers, ticker, stop)) return;
+      if (!GoOn(scratch, ticker, stop)) return;
       const int first = batch * kBatch;
       const int count = std::min(kBatch, n - first);
       for (int b = 0; b < count; ++b) t[b] = rule[first + b].first;
-      RBatch(t, count, r, buffers);
+      RBatch(t, count, r, scratch);
       for (int b = 0; b < count; ++b) sums[p] += rule[first + b].second * r[b];
     }
   };
-  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
+  InParts(true, batches * BatchCost(), part);
   double sum = 0;
   for (double s : sums) sum += s;
   return mttf_ = sum;
@@ -201,33 +260,106 @@ void ExactNetwork::PerfectMttf(double* out) const {
     if (finite[e]) last = std::max(last, 46 / Slowest(e));
   }
   if (last == 0) return;
-  ProgressTicker ticker(keep_going_, 4);
   const std::vector<std::pair<double, double>> rule = Rule(last);
+  if (sets_) {
+    PerfectOnSets(rule, finite, out);
+    return;
+  }
+  ProgressTicker ticker(keep_going_, 4);
   const int n = static_cast<int>(rule.size());
   std::vector<double> sums(static_cast<std::size_t>(kParts) * k_, 0.0);
-  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
     double up[kMaxElements];
     double down[kMaxElements];
     double if_up[kMaxElements];
     double* sum = &sums[static_cast<std::size_t>(p) * k_];
     for (int j = n * p / kParts; j < n * (p + 1) / kParts; ++j) {
-      if (!GoOn(buffers, ticker, stop)) return;
+      if (!GoOn(scratch, ticker, stop)) return;
       Weights(rule[j].first, up, down);
-      if (buffers)
-        d_.Conditioned(up, down, if_up, nullptr, *buffers);
+      if (scratch)
+        d_.Conditioned(up, down, if_up, nullptr, scratch->diagram);
       else
         d_.Conditioned(up, down, if_up, nullptr);
       for (int e = 0; e < k_; ++e)
         if (finite[e]) sum[e] += rule[j].second * if_up[e];
     }
   };
-  InParts(d_, Sums::kPasses, 3.0 * n * d_.size(), part);
+  InParts(false, 3.0 * n * d_.size(), part);
   for (int p = 0; p < kParts; ++p)
     for (int e = 0; e < k_; ++e)
       if (finite[e]) out[e] += sums[static_cast<std::size_t>(p) * k_ + e];
 }
 
+// On the recurrence a lane is a point of the rule with one element up: the points of
+// each element in turn, through the batches in one stream.
+void ExactNetwork::PerfectOnSets(const std::vector<std::pair<double, double>>& rule,
+                                 const bool* finite, double* out) const {
+  ProgressTicker ticker(keep_going_, 4);
+  const int n = static_cast<int>(rule.size());
+  const int k = k_;
+  std::vector<int> perfect;
+  for (int e = 0; e < k; ++e)
+    if (finite[e]) perfect.push_back(e);
+  const int f = static_cast<int>(perfect.size());
+  std::vector<double> at_t(static_cast<std::size_t>(n) * k);
+  std::vector<double> failed_by_t(at_t.size());
+  for (int j = 0; j < n; ++j) Weights(rule[j].first, &at_t[j * k], &failed_by_t[j * k]);
+  const int lanes = n * f;
+  const int batches = (lanes + kBatch - 1) / kBatch;
+  std::vector<double> sums(static_cast<std::size_t>(kParts) * k, 0.0);
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
+    double up[kMaxElements][kBatch];
+    double down[kMaxElements][kBatch];
+    double r[kBatch];
+    double* sum = &sums[static_cast<std::size_t>(p) * k];
+    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
+      if (!GoOn(scratch, ticker, stop)) return;
+      const int first = batch * kBatch;
+      for (int b = 0; b < kBatch; ++b) {
+        const int lane = std::min(first + b, lanes - 1);
+        const int j = lane / f;
+        for (int i = 0; i < k; ++i) {
+          up[i][b] = at_t[j * k + i];
+          down[i][b] = failed_by_t[j * k + i];
+        }
+        up[perfect[lane % f]][b] = 1;
+        down[perfect[lane % f]][b] = 0;
+      }
+      Batch(up, down, r, scratch);
+      for (int b = 0; b < kBatch && first + b < lanes; ++b)
+        sum[perfect[(first + b) % f]] += rule[(first + b) / f].second * r[b];
+    }
+  };
+  InParts(true, batches * BatchCost(), part);
+  for (int p = 0; p < kParts; ++p)
+    for (int e : perfect) out[e] += sums[static_cast<std::size_t>(p) * k + e];
+}
+
 void ExactNetwork::Importance(double t, double* out) const {
+  if (sets_) {
+    // Lanes in pairs: each element up, then down.
+    double up[kMaxElements][kBatch];
+    double down[kMaxElements][kBatch];
+    double r[kBatch];
+    double weight_up[kMaxElements];
+    double weight_down[kMaxElements];
+    Weights(t, weight_up, weight_down);
+    for (int first = 0; first < k_; first += kBatch / 2) {
+      for (int b = 0; b < kBatch; ++b) {
+        for (int i = 0; i < k_; ++i) {
+          up[i][b] = weight_up[i];
+          down[i][b] = weight_down[i];
+        }
+        const int e = std::min(first + b / 2, k_ - 1);
+        up[e][b] = b % 2 == 0 ? 1 : 0;
+        down[e][b] = 1 - up[e][b];
+      }
+      Batch(up, down, r, nullptr);
+      for (int e = first; e < std::min(first + kBatch / 2, k_); ++e)
+        out[e] = r[2 * (e - first)] - r[2 * (e - first) + 1];
+    }
+    return;
+  }
   double up[kMaxElements];
   double down[kMaxElements];
   double if_up[kMaxElements];
@@ -262,13 +394,13 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   // The points (t, s) run through the batches in one stream, the outer one slower.
   const int batches = (m * n + kBatch - 1) / kBatch;
   std::vector<double> inner_sum(static_cast<std::size_t>(kParts) * m, 0.0);
-  auto part = [&](int p, Buffers* buffers, const std::atomic<bool>& stop) {
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
     double up[kMaxElements][kBatch];
     double down[kMaxElements][kBatch];
     double q[kBatch];
     double* sum = &inner_sum[static_cast<std::size_t>(p) * m];
     for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(buffers, ticker, stop)) return;
+      if (!GoOn(scratch, ticker, stop)) return;
       const int first = batch * kBatch;
       for (int b = 0; b < kBatch; ++b) {
         const int point = std::min(first + b, m * n - 1);
@@ -280,15 +412,12 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
           down[i][b] = f_t[i];
         }
       }
-      if (buffers)
-        d_.WeightBatch(up, down, q, *buffers);
-      else
-        d_.WeightBatch(up, down, q);
+      WeightBatch(up, down, q, scratch);
       for (int b = 0; b < kBatch && first + b < m * n; ++b)
         sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
     }
   };
-  InParts(d_, Sums::kBatches, kBatchWork * batches * d_.size(), part);
+  InParts(true, batches * BatchCost(), part);
   double waiting = 0;  // μ ∫∫ Q
   for (int j = 0; j < m; ++j) {
     double sum = 0;

@@ -2,17 +2,32 @@
 // an exponential lifetime: R(t), the mean time to failure without and with the run's
 // restoration rule, each element's importance and the mean with an element that never
 // fails. The means are integrals of R by a fixed Gauss-Kronrod rule.
+//
+// The states are weighed on the diagram when it is built, and otherwise by the node-set
+// recurrence (ReachSets), whose cost does not grow with the links: a diagram of more than
+// kMostStates states before the merge costs more to build and weigh than the recurrence.
+//
+//   ReachDiagram d;
+//   d.BuildPair(matrix, start, end, rates, link_rate, keep_going, ExactNetwork::kMostStates);
+//   const ExactNetwork exact(d, keep_going);  // on the diagram, or on the sets when not built
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "calc/reach_diagram.h"
+#include "calc/reach_sets.h"
 
 class ExactNetwork {
  public:
+  static constexpr std::size_t kMostStates = 100000;
+
+  // On the diagram's elements, start and nodes to reach; by the node-set recurrence
+  // when the diagram is not built.
   ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going);
+  bool on_sets() const { return sets_ != nullptr; }
 
   double R(double t) const;
   // R at every time of `t`, by batches.
@@ -43,10 +58,29 @@ class ExactNetwork {
   void Costs(int perfect, double (&cost)[kNodeCount]) const;
   std::vector<std::pair<double, double>> Rule(double last) const;  // points, weights
   void Weights(double t, double* up, double* down) const;
-  // R at t[0 .. n - 1], n at most a batch; on the diagram's buffers where `buffers` is null.
-  void RBatch(const double* t, int n, double* r, ReachDiagram::Buffers* buffers) const;
+
+  // One thread's room: the diagram's or the recurrence's.
+  struct Scratch {
+    ReachDiagram::Buffers diagram;
+    ReachSets::Buffers sets;
+  };
+  // R for a batch of probabilities; on the engine's own buffers where `scratch` is null.
+  void Batch(const double (*up)[ReachDiagram::kBatch], const double (*down)[ReachDiagram::kBatch],
+             double* out, Scratch* scratch) const;
+  // The same for weights that need not add up to 1; the recurrence scales them to.
+  void WeightBatch(double (*up)[ReachDiagram::kBatch], double (*down)[ReachDiagram::kBatch],
+                   double* out, Scratch* scratch) const;
+  // R at t[0 .. n - 1], n at most a batch.
+  void RBatch(const double* t, int n, double* r, Scratch* scratch) const;
+  // Evaluations on the diagram's passes, or on the recurrence's batches.
+  void PerfectOnSets(const std::vector<std::pair<double, double>>& rule, const bool* finite,
+                     double* out) const;
+  template <class Part>
+  void InParts(bool batches, double weighings, Part&& part) const;
+  double BatchCost() const;  // per batch, in node weighings
 
   const ReachDiagram& d_;
+  std::unique_ptr<const ReachSets> sets_;
   const KeepGoing& keep_going_;
   int k_ = 0;
   double rates_[kMaxElements] = {};

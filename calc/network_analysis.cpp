@@ -32,13 +32,14 @@ void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, Net
   NetworkPaths network;  // the run's view: its path table and its limits
   FindNetworkPaths(input.matrix, input.start, input.end, input.rates, input.link_rate, network);
   auto built = std::make_shared<ReachDiagram>();
-  built->BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+  built->BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going,
+                   ExactNetwork::kMostStates);
   const ReachDiagram& diagram = *built;
   RefuseNegativeRates(diagram, input, network);
   const ExactNetwork exact(diagram, keep_going);
 
   out = NetworkAnalysis();
-  out.diagram = built;
+  if (diagram.built()) out.diagram = built;
   out.start = input.start;
   out.end = input.end;
   out.run_refuses = network.too_many_paths || network.too_many_items;
@@ -47,7 +48,7 @@ void AnalyseNetwork(const AnalysisInput& input, const KeepGoing& keep_going, Net
   out.item_count = diagram.element_count();
   out.link_count = diagram.network().link_count;
   out.node_count = diagram.network().node_count;
-  out.diagram_size = diagram.size();
+  out.diagram_size = diagram.built() ? diagram.size() : 0;
   out.repair_speed = input.repair_speed;
   out.mttf = exact.Mttf();
   out.mttf_repair = exact.MttfWithRestoration(input.repair_speed);

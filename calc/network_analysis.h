@@ -33,7 +33,7 @@ struct NetworkAnalysis {
   int item_count = 0;
   int node_count = 0;
   int link_count = 0;
-  int diagram_size = 0;
+  int diagram_size = 0;    // 0 where the figures come from the node-set recurrence
   double mttf = 0;         // restoration off; +∞ when some path never fails
   double mttf_repair = 0;  // under the run's restoration rule at repair_speed; +∞ also
                            // when it does not fit a double while mttf does
@@ -46,6 +46,7 @@ struct NetworkAnalysis {
   std::vector<double> exact;
   std::vector<double> independent;  // NaN where a run refuses the network
   // The pair's diagram the figures come from: further figures of the same network use it.
+  // Null where it would be too large and the figures come from the node-set recurrence.
   std::shared_ptr<const ReachDiagram> diagram;
 };
 

@@ -562,8 +562,9 @@ namespace {
 // settles its children a chunk at a time, then numbers them in order, the table's slot
 // of a later child and then the key it points to fetched ahead; the parents' keys go a
 // block at a time once read.
-void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
-          std::vector<Level>& raw, std::vector<int>& level_element) {
+// False, and the levels incomplete, once they hold more than `most_states`.
+bool Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going,
+          std::size_t most_states, std::vector<Level>& raw, std::vector<int>& level_element) {
   constexpr std::size_t kAhead = 8;
   constexpr std::size_t kChunk = 4096;  // children settled before they are numbered
   ProgressTicker ticker(keep_going, 4096);
@@ -575,9 +576,12 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
   int settled[kChunk];         // kFails, kConnects or kGoesOn per child
   LevelIndex index;
   raw.reserve(plan.decisions.size());
+  std::size_t states = 0;
   for (std::size_t p = 0; p < plan.decisions.size(); ++p) {
     level_element.push_back(plan.decisions[p].element);
     const std::size_t width = level.size();
+    states += width;
+    if (states > most_states) return false;
     Level nodes(width, 1 + 2 * width);  // the ends, or 2 + a number below 2 * width
     next.clear();
     index.Reset(width);
@@ -613,6 +617,7 @@ void Grow(const Plan& plan, int start, NodeSet need, const KeepGoing& keep_going
     raw.push_back(std::move(nodes));
     level.swap(next);
   }
+  return true;
 }
 
 // Merges, from the last level up, the nodes of a level with the same two children,
@@ -686,21 +691,22 @@ NodeSet Reachable(const NetworkElements& net, int start) {
 
 }  // namespace
 
-void ReachDiagram::BuildPair(const ConnMatrix& matrix, int start, int end,
+bool ReachDiagram::BuildPair(const ConnMatrix& matrix, int start, int end,
                              const double (&rates)[kNodeCount], double link_intensity,
-                             const KeepGoing& keep_going) {
+                             const KeepGoing& keep_going, std::size_t most_states) {
   PairElements(matrix, start, end, rates, link_intensity, network_);
-  Build(start, Bit(end), end, keep_going);
+  return Build(start, Bit(end), end, keep_going, most_states);
 }
 
-void ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
+bool ReachDiagram::BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
                                   const double (&rates)[kNodeCount], double link_intensity,
-                                  const KeepGoing& keep_going) {
+                                  const KeepGoing& keep_going, std::size_t most_states) {
   AllElements(matrix, rates, link_intensity, network_);
-  Build(start, terminals | Bit(start), -1, keep_going);
+  return Build(start, terminals | Bit(start), -1, keep_going, most_states);
 }
 
-void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going) {
+bool ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep_going,
+                         std::size_t most_states) {
   start_ = start;
   need_ = need;
   // The last diagram's arrays go before the new one is built.
@@ -715,15 +721,18 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   level_begin_.assign(1, 2);
   level_element_.clear();
   root_ = kFails;  // no path: the pair never connects
+  built_ = false;
   // A node to reach that no walk reaches: it never connects (the states would only
   // multiply until the last level says so).
   if (network_.nodes && (Reachable(network_, start) & need) == need) {
     const Plan plan(network_, start, end);
     std::vector<Level> raw;
     Nodes d;
-    Grow(plan, start, need, keep_going, raw, d.level_element);
+    const bool grown = Grow(plan, start, need, keep_going, most_states, raw, d.level_element);
     build_cost_.states = 0;
     for (const Level& level : raw) build_cost_.states += level.size();
+    build_cost_.bytes = build_bytes.most;
+    if (!grown) return false;
     Reduce(raw, d);
     low_.swap(d.low);
     high_.swap(d.high);
@@ -757,6 +766,7 @@ void ReachDiagram::Build(int start, NodeSet need, int end, const KeepGoing& keep
   for (const std::vector<double>* v : {&forward_, &backward_, &batch_})
     own += v->capacity() * sizeof(double);
   build_cost_.bytes = std::max(build_bytes.most, own);
+  return built_ = true;
 }
 
 // One pass from the ends up: the weight of "fails" and "connects" given.

@@ -39,12 +39,18 @@ class ReachDiagram {
  public:
   static constexpr int kBatch = 16;
 
-  void BuildPair(const ConnMatrix& matrix, int start, int end, const double (&rates)[kNodeCount],
-                 double link_intensity, const KeepGoing& keep_going = {});
+  static constexpr std::size_t kAnyStates = static_cast<std::size_t>(-1);
+
+  // False, with the elements but no diagram (built() false), when the levels would hold
+  // more than `most_states` states before the merge.
+  bool BuildPair(const ConnMatrix& matrix, int start, int end, const double (&rates)[kNodeCount],
+                 double link_intensity, const KeepGoing& keep_going = {},
+                 std::size_t most_states = kAnyStates);
   // `terminals`: bit n for node n; the start is added.
-  void BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
+  bool BuildTerminals(const ConnMatrix& matrix, int start, NodeSet terminals,
                       const double (&rates)[kNodeCount], double link_intensity,
-                      const KeepGoing& keep_going = {});
+                      const KeepGoing& keep_going = {}, std::size_t most_states = kAnyStates);
+  bool built() const { return built_; }
 
   const std::vector<FailureItem>& elements() const { return network_.elements; }
   int element_count() const { return static_cast<int>(network_.elements.size()); }
@@ -116,7 +122,8 @@ class ReachDiagram {
   template <bool kFree>
   void Batch(const double (*up)[kBatch], const double (*down)[kBatch], double* out,
              double* v) const;
-  void Build(int start, NodeSet need, int end, const KeepGoing& keep_going);
+  bool Build(int start, NodeSet need, int end, const KeepGoing& keep_going,
+             std::size_t most_states);
 
   NetworkElements network_;
   int start_ = 0;
@@ -126,6 +133,7 @@ class ReachDiagram {
   std::vector<int> level_begin_;
   std::vector<int> level_element_;
   int root_ = 0;
+  bool built_ = false;
   BuildCost build_cost_;
   mutable std::vector<double> forward_;
   mutable std::vector<double> backward_;

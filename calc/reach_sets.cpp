@@ -34,12 +34,7 @@ inline void TimesInto(const double* __restrict a, const double* __restrict b, do
 }  // namespace
 
 ReachSets::ReachSets(const NetworkElements& every)
-    : net_(every),
-      inside_(static_cast<std::size_t>(kHalf) * kB),
-      blocked_(static_cast<std::size_t>(kHalf) * kNodeCount * kB),
-      nodes_up_(static_cast<std::size_t>(kHalf) * kB),
-      chain_(static_cast<std::size_t>(kHalf) * kB),
-      spans_(static_cast<std::size_t>(kNodeCount) << kNodeCount) {
+    : net_(every), spans_(static_cast<std::size_t>(kNodeCount) << kNodeCount) {
   // A set spans from a node when the node's steps inside it reach all of it, whatever is
   // up: so when it spans without one of its nodes and a step inside it goes to that one.
   NodeSet into[kNodeCount] = {};
@@ -59,8 +54,16 @@ ReachSets::ReachSets(const NetworkElements& every)
   }
 }
 
-void ReachSets::Reach(int start, const double (*up)[kB], const double (*down)[kB],
-                      double (*reach)[kB], double (*miss)[kB]) const {
+void ReachSets::Size(Buffers& buffers) {
+  buffers.inside.resize(static_cast<std::size_t>(kHalf) * kB);
+  buffers.blocked.resize(static_cast<std::size_t>(kHalf) * kNodeCount * kB);
+  buffers.nodes_up.resize(static_cast<std::size_t>(kHalf) * kB);
+  buffers.chain.resize(static_cast<std::size_t>(kHalf) * kB);
+}
+
+template <class Visit>
+void ReachSets::EachReached(int start, NodeSet within, const double (*up)[kB],
+                            const double (*down)[kB], Buffers& buffers, Visit&& visit) const {
   static constexpr double kOne[kB] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   static constexpr double kZero[kB] = {};
   auto node_up = [&](int n) { return net_.node_element[n] < 0 ? kOne : up[net_.node_element[n]]; };
@@ -73,53 +76,51 @@ void ReachSets::Reach(int start, const double (*up)[kB], const double (*down)[kB
     const int step = net_.step[u][w];
     return step == kNoStep ? kOne : step == kSureStep ? kZero : down[step];
   };
+  if (buffers.blocked.empty()) Size(buffers);
+  std::vector<double>& inside = buffers.inside;
+  std::vector<double>& nodes_up = buffers.nodes_up;
+  std::vector<double>& chain = buffers.chain;
   const int self = 1 << start;
   auto row = [&](std::vector<double>& v, int set) { return v.data() + Index(set, start) * kB; };
   auto blocked = [&](int set, int w) {
-    return blocked_.data() + (Index(set, start) * kNodeCount + w) * kB;
+    return buffers.blocked.data() + (Index(set, start) * kNodeCount + w) * kB;
   };
 
   // B(U, w) and P(U's nodes up), each from U without its lowest node but the start.
   for (int w = 0; w < kNodeCount; ++w) std::copy_n(step_down(start, w), kB, blocked(self, w));
-  std::copy_n(node_up(start), kB, row(nodes_up_, self));
+  std::copy_n(node_up(start), kB, row(nodes_up, self));
   for (int set = self + 1; set <= kAll; ++set) {
     if (!(set & self)) continue;
     const int u = Lowest(set & ~self);
     const int from = set ^ (1 << u);
     for (int w = 0; w < kNodeCount; ++w) Times(blocked(from, w), step_down(u, w), blocked(set, w));
-    Times(row(nodes_up_, from), node_up(u), row(nodes_up_, set));
+    Times(row(nodes_up, from), node_up(u), row(nodes_up, set));
   }
 
   // 1 − C(T) summed from the smaller sets, which come first in the order of the sets.
   const char* spans = spans_.data() + (start << kNodeCount);
-  std::fill(inside_.begin(), inside_.end(), 0.0);
+  std::fill(inside.begin(), inside.end(), 0.0);
   for (int set = self; set <= kAll; ++set) {
     if (!(set & self)) continue;
-    double* c = row(inside_, set);
+    double* c = row(inside, set);
     if (!spans[set]) {
       std::fill_n(c, kB, 0.0);  // exactly, not a difference that rounds to near 0
       continue;
     }
     for (int j = 0; j < kB; ++j) c[j] = std::max(0.0, 1 - c[j]);
     const int rest = kAll & ~set;
-    std::copy_n(c, kB, chain_.data() + Index(0, start) * kB);
+    std::copy_n(c, kB, chain.data() + Index(0, start) * kB);
     for (int more = (0 - rest) & rest; more; more = (more - rest) & rest) {
-      TimesInto(chain_.data() + Index(more & (more - 1), start) * kB, blocked(set, Lowest(more)),
-                chain_.data() + Index(more, start) * kB, row(inside_, set | more));
+      TimesInto(chain.data() + Index(more & (more - 1), start) * kB, blocked(set, Lowest(more)),
+                chain.data() + Index(more, start) * kB, row(inside, set | more));
     }
   }
 
-  // Each set reached exactly, added to its nodes' reach and the others' miss.
-  for (int n = 0; n < kNodeCount; ++n) {
-    std::fill_n(reach[n], kB, 0.0);
-    std::copy_n(node_down(start), kB, miss[n]);
-  }
   double exact[kB];
   for (int set = self; set <= kAll; ++set) {
-    if (!(set & self)) continue;
-    if (!spans[set]) continue;
-    const double* c = row(inside_, set);
-    const double* p = row(nodes_up_, set);
+    if (!(set & self) || (set & within) != within || !spans[set]) continue;
+    const double* c = row(inside, set);
+    const double* p = row(nodes_up, set);
     for (int j = 0; j < kB; ++j) exact[j] = p[j] * c[j];
     for (int w = 0; w < kNodeCount; ++w) {
       if (set & (1 << w)) continue;
@@ -128,9 +129,36 @@ void ReachSets::Reach(int start, const double (*up)[kB], const double (*down)[kB
       const double* qw = node_down(w);
       for (int j = 0; j < kB; ++j) exact[j] *= qw[j] + pw[j] * b[j];
     }
+    visit(set, exact);
+  }
+}
+
+void ReachSets::Reach(int start, const double (*up)[kB], const double (*down)[kB],
+                      double (*reach)[kB], double (*miss)[kB]) const {
+  // Each set reached exactly, added to its nodes' reach and the others' miss; with the
+  // start down it reaches nothing.
+  const int element = net_.node_element[start];
+  for (int n = 0; n < kNodeCount; ++n) {
+    std::fill_n(reach[n], kB, 0.0);
+    for (int j = 0; j < kB; ++j) miss[n][j] = element < 0 ? 0.0 : down[element][j];
+  }
+  EachReached(start, 0, up, down, own_, [&](int set, const double* exact) {
     for (int n = 0; n < kNodeCount; ++n) {
       double* to = (set >> n) & 1 ? reach[n] : miss[n];
       for (int j = 0; j < kB; ++j) to[j] += exact[j];
     }
-  }
+  });
+}
+
+void ReachSets::Connects(int start, NodeSet need, const double (*up)[kB], const double (*down)[kB],
+                         double* out) const {
+  Connects(start, need, up, down, out, own_);
+}
+
+void ReachSets::Connects(int start, NodeSet need, const double (*up)[kB], const double (*down)[kB],
+                         double* out, Buffers& buffers) const {
+  std::fill_n(out, kB, 0.0);
+  EachReached(start, need, up, down, buffers, [&](int, const double* exact) {
+    for (int j = 0; j < kB; ++j) out[j] += exact[j];
+  });
 }

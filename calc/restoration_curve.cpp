@@ -235,7 +235,9 @@ void ComputeAnalysisCurves(const AnalysisInput& input, bool restoration, double 
   out.restoration = restoration;
   ReachDiagram built;
   if (!pair) {
-    built.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going);
+    // The restoration chain asks the diagram itself; the exact curve does not need one.
+    built.BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate, keep_going,
+                    restoration ? ReachDiagram::kAnyStates : ExactNetwork::kMostStates);
     pair = &built;
   }
   const ReachDiagram& diagram = *pair;

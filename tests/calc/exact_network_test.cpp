@@ -40,6 +40,7 @@ void ExpectSameAsThePaths(const AnalysisInput& input) {
   FindNetworkPaths(input.matrix, input.start, input.end, input.rates, input.link_rate, network);
   ASSERT_FALSE(network.too_many_paths || network.too_many_items);
   EXPECT_FALSE(out.run_refuses);
+  EXPECT_NE(out.diagram, nullptr);  // a network a run takes is weighed on the diagram
   ReliabilityStructure structure;
   BuildStructure(network, structure);
   const KeepGoing none;
