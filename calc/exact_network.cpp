@@ -79,6 +79,31 @@ void ExactNetwork::InParts(bool batches, double weighings, Part&& part) const {
   for (std::thread& w : workers) w.join();
 }
 
+// Lanes 0 .. lanes - 1 through the batches in one stream, in parts (on threads where
+// they are many): fill(lane, b, up, down) puts a lane's weights in column b, and
+// take(p, lane, value) adds what it gave to part p's sums.
+template <class Fill, class Take>
+void ExactNetwork::Stream(int lanes, bool weights, Fill&& fill, Take&& take) const {
+  const int batches = (lanes + kBatch - 1) / kBatch;
+  ProgressTicker ticker(keep_going_, 4);
+  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
+    double up[kMaxElements][kBatch];
+    double down[kMaxElements][kBatch];
+    double out[kBatch];
+    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
+      if (!GoOn(scratch, ticker, stop)) return;
+      const int first = batch * kBatch;
+      for (int b = 0; b < kBatch; ++b) fill(std::min(first + b, lanes - 1), b, up, down);
+      if (weights)
+        WeightBatch(up, down, out, scratch);
+      else
+        Batch(up, down, out, scratch);
+      for (int b = 0; b < kBatch && first + b < lanes; ++b) take(p, first + b, out[b]);
+    }
+  };
+  InParts(true, batches * BatchCost(), part);
+}
+
 ExactNetwork::ExactNetwork(const ReachDiagram& diagram, const KeepGoing& keep_going)
     : d_(diagram), keep_going_(keep_going), k_(diagram.element_count()) {
   for (int e = 0; e < k_; ++e) {
@@ -138,7 +163,7 @@ void ExactNetwork::Weights(double t, double* up, double* down) const {
 double ExactNetwork::R(double t) const {
   if (sets_) {
     double r = 0;
-    RBatch(&t, 1, &r, nullptr);
+    RBatch(&t, 1, &r);
     return r;
   }
   double up[kMaxElements];
@@ -147,33 +172,28 @@ double ExactNetwork::R(double t) const {
   return d_.Probability(up, down);
 }
 
-void ExactNetwork::RBatch(const double* t, int n, double* r, Scratch* scratch) const {
+void ExactNetwork::WeightsAt(double t, int b, double (*up)[kBatch], double (*down)[kBatch]) const {
+  for (int e = 0; e < k_; ++e) {
+    up[e][b] = Survival(rates_[e] * t);
+    down[e][b] = -std::expm1(-rates_[e] * t);
+  }
+}
+
+void ExactNetwork::RBatch(const double* t, int n, double* r) const {
   double up[kMaxElements][kBatch];
   double down[kMaxElements][kBatch];
   double out[kBatch];
-  for (int e = 0; e < k_; ++e)
-    for (int b = 0; b < kBatch; ++b) {
-      const double at = t[std::min(b, n - 1)];
-      up[e][b] = Survival(rates_[e] * at);
-      down[e][b] = -std::expm1(-rates_[e] * at);
-    }
-  Batch(up, down, out, scratch);
+  for (int b = 0; b < kBatch; ++b) WeightsAt(t[std::min(b, n - 1)], b, up, down);
+  Batch(up, down, out, nullptr);
   std::copy_n(out, n, r);
 }
 
 std::vector<double> ExactNetwork::Curve(const std::vector<double>& t) const {
-  const int n = static_cast<int>(t.size());
-  const int batches = (n + kBatch - 1) / kBatch;
   std::vector<double> r(t.size());
-  ProgressTicker ticker(keep_going_, 4);
-  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
-    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(scratch, ticker, stop)) return;
-      const int first = batch * kBatch;
-      RBatch(&t[first], std::min(kBatch, n - first), &r[first], scratch);
-    }
-  };
-  InParts(true, batches * BatchCost(), part);
+  Stream(
+      static_cast<int>(t.size()), false,
+      [&](int lane, int b, auto up, auto down) { WeightsAt(t[lane], b, up, down); },
+      [&](int, int lane, double value) { r[lane] = value; });
   return r;
 }
 
@@ -224,24 +244,12 @@ double ExactNetwork::Mttf() const {
   if (!std::isnan(mttf_)) return mttf_;
   if (!Connects()) return mttf_ = 0;
   if (NeverFails(-1)) return mttf_ = kInfinity;
-  ProgressTicker ticker(keep_going_, 4);
   const std::vector<std::pair<double, double>> rule = Rule(46 / Slowest(-1));
-  const int n = static_cast<int>(rule.size());
-  const int batches = (n + kBatch - 1) / kBatch;
   double sums[kParts] = {};
-  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
-    double t[kBatch];
-    double r[kBatch];
-    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(scratch, ticker, stop)) return;
-      const int first = batch * kBatch;
-      const int count = std::min(kBatch, n - first);
-      for (int b = 0; b < count; ++b) t[b] = rule[first + b].first;
-      RBatch(t, count, r, scratch);
-      for (int b = 0; b < count; ++b) sums[p] += rule[first + b].second * r[b];
-    }
-  };
-  InParts(true, batches * BatchCost(), part);
+  Stream(
+      static_cast<int>(rule.size()), false,
+      [&](int lane, int b, auto up, auto down) { WeightsAt(rule[lane].first, b, up, down); },
+      [&](int p, int lane, double value) { sums[p] += rule[lane].second * value; });
   double sum = 0;
   for (double s : sums) sum += s;
   return mttf_ = sum;
@@ -294,7 +302,6 @@ void ExactNetwork::PerfectMttf(double* out) const {
 // each element in turn, through the batches in one stream.
 void ExactNetwork::PerfectOnSets(const std::vector<std::pair<double, double>>& rule,
                                  const bool* finite, double* out) const {
-  ProgressTicker ticker(keep_going_, 4);
   const int n = static_cast<int>(rule.size());
   const int k = k_;
   std::vector<int> perfect;
@@ -304,33 +311,19 @@ void ExactNetwork::PerfectOnSets(const std::vector<std::pair<double, double>>& r
   std::vector<double> at_t(static_cast<std::size_t>(n) * k);
   std::vector<double> failed_by_t(at_t.size());
   for (int j = 0; j < n; ++j) Weights(rule[j].first, &at_t[j * k], &failed_by_t[j * k]);
-  const int lanes = n * f;
-  const int batches = (lanes + kBatch - 1) / kBatch;
   std::vector<double> sums(static_cast<std::size_t>(kParts) * k, 0.0);
-  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
-    double up[kMaxElements][kBatch];
-    double down[kMaxElements][kBatch];
-    double r[kBatch];
-    double* sum = &sums[static_cast<std::size_t>(p) * k];
-    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(scratch, ticker, stop)) return;
-      const int first = batch * kBatch;
-      for (int b = 0; b < kBatch; ++b) {
-        const int lane = std::min(first + b, lanes - 1);
-        const int j = lane / f;
-        for (int i = 0; i < k; ++i) {
-          up[i][b] = at_t[j * k + i];
-          down[i][b] = failed_by_t[j * k + i];
-        }
-        up[perfect[lane % f]][b] = 1;
-        down[perfect[lane % f]][b] = 0;
-      }
-      Batch(up, down, r, scratch);
-      for (int b = 0; b < kBatch && first + b < lanes; ++b)
-        sum[perfect[(first + b) % f]] += rule[(first + b) / f].second * r[b];
+  auto fill = [&](int lane, int b, double(*up)[kBatch], double(*down)[kBatch]) {
+    const int j = lane / f;
+    for (int i = 0; i < k; ++i) {
+      up[i][b] = at_t[j * k + i];
+      down[i][b] = failed_by_t[j * k + i];
     }
+    up[perfect[lane % f]][b] = 1;
+    down[perfect[lane % f]][b] = 0;
   };
-  InParts(true, batches * BatchCost(), part);
+  Stream(n * f, false, fill, [&](int p, int lane, double value) {
+    sums[static_cast<std::size_t>(p) * k + perfect[lane % f]] += rule[lane / f].second * value;
+  });
   for (int p = 0; p < kParts; ++p)
     for (int e : perfect) out[e] += sums[static_cast<std::size_t>(p) * k + e];
 }
@@ -372,7 +365,6 @@ void ExactNetwork::Importance(double t, double* out) const {
 double ExactNetwork::MttfWithRestoration(double mu) const {
   const double off = Mttf();
   if (off == 0 || std::isinf(off) || mu == 0) return off;
-  ProgressTicker ticker(keep_going_, 4);
   const double slowest = Slowest(-1);
   const std::vector<std::pair<double, double>> outer = Rule(46 / slowest);
   // The inner integral ∫₀^∞ Q(t, s) ds = Σ P(state F at t) / Λ_F over the states F up at
@@ -392,32 +384,19 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
 
   // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to 1.
   // The points (t, s) run through the batches in one stream, the outer one slower.
-  const int batches = (m * n + kBatch - 1) / kBatch;
   std::vector<double> inner_sum(static_cast<std::size_t>(kParts) * m, 0.0);
-  auto part = [&](int p, Scratch* scratch, const std::atomic<bool>& stop) {
-    double up[kMaxElements][kBatch];
-    double down[kMaxElements][kBatch];
-    double q[kBatch];
-    double* sum = &inner_sum[static_cast<std::size_t>(p) * m];
-    for (int batch = batches * p / kParts; batch < batches * (p + 1) / kParts; ++batch) {
-      if (!GoOn(scratch, ticker, stop)) return;
-      const int first = batch * kBatch;
-      for (int b = 0; b < kBatch; ++b) {
-        const int point = std::min(first + b, m * n - 1);
-        const double* e_t = &at_t[point / n * k];
-        const double* f_t = &failed_by_t[point / n * k];
-        const double* e_s = &decay[point % n * k];
-        for (int i = 0; i < k; ++i) {
-          up[i][b] = e_t[i] * e_s[i];
-          down[i][b] = f_t[i];
-        }
-      }
-      WeightBatch(up, down, q, scratch);
-      for (int b = 0; b < kBatch && first + b < m * n; ++b)
-        sum[(first + b) / n] += inner[(first + b) % n].second * q[b];
+  auto fill = [&](int point, int b, double(*up)[kBatch], double(*down)[kBatch]) {
+    const double* e_t = &at_t[point / n * k];
+    const double* f_t = &failed_by_t[point / n * k];
+    const double* e_s = &decay[point % n * k];
+    for (int i = 0; i < k; ++i) {
+      up[i][b] = e_t[i] * e_s[i];
+      down[i][b] = f_t[i];
     }
   };
-  InParts(true, batches * BatchCost(), part);
+  Stream(m * n, true, fill, [&](int p, int point, double q) {
+    inner_sum[static_cast<std::size_t>(p) * m + point / n] += inner[point % n].second * q;
+  });
   double waiting = 0;  // μ ∫∫ Q
   for (int j = 0; j < m; ++j) {
     double sum = 0;
@@ -442,7 +421,7 @@ double ExactNetwork::CurveEnd(double level) const {
   double r_high = 0;
   for (int k = 0; k <= 200 && high == 0; k += kBatch) {
     for (int b = 0; b < kBatch; ++b) t[b] = std::ldexp(1 / sum_, std::min(k + b, 200));
-    RBatch(t, kBatch, r, nullptr);
+    RBatch(t, kBatch, r);
     for (int b = 0; b < kBatch && high == 0; ++b) {
       if (r[b] < level) {
         high = t[b];
@@ -469,7 +448,7 @@ double ExactNetwork::CurveEnd(double level) const {
       t[n++] = low + width * std::min(guess + near, 1.0);
     }
     std::sort(t, t + n);
-    RBatch(t, n, r, nullptr);
+    RBatch(t, n, r);
     for (int i = 0; i < n; ++i) {
       if (!(t[i] > low && t[i] < high)) continue;
       if (r[i] < level) {

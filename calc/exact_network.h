@@ -70,13 +70,18 @@ class ExactNetwork {
   // The same for weights that need not add up to 1; the recurrence scales them to.
   void WeightBatch(double (*up)[ReachDiagram::kBatch], double (*down)[ReachDiagram::kBatch],
                    double* out, Scratch* scratch) const;
-  // R at t[0 .. n - 1], n at most a batch.
-  void RBatch(const double* t, int n, double* r, Scratch* scratch) const;
+  // The weights at t in column b.
+  void WeightsAt(double t, int b, double (*up)[ReachDiagram::kBatch],
+                 double (*down)[ReachDiagram::kBatch]) const;
+  // R at t[0 .. n - 1], n at most a batch, on the caller's thread.
+  void RBatch(const double* t, int n, double* r) const;
   // Evaluations on the diagram's passes, or on the recurrence's batches.
   void PerfectOnSets(const std::vector<std::pair<double, double>>& rule, const bool* finite,
                      double* out) const;
   template <class Part>
   void InParts(bool batches, double weighings, Part&& part) const;
+  template <class Fill, class Take>
+  void Stream(int lanes, bool weights, Fill&& fill, Take&& take) const;
   double BatchCost() const;  // per batch, in node weighings
 
   const ReachDiagram& d_;
