@@ -75,14 +75,26 @@ void TForm1::FillAnalysisWindow(Tform_analysis& window) {
                                      exp_repair, input.repair_speed);
   NetworkAnalysis analysis;
   AnalysisCurves curves;
+  // The availability tab weighs the pair's diagram: where the analysis did without one,
+  // it is built here, under the same progress window.
+  std::shared_ptr<const ReachDiagram> pair;
   {
     AnalysisProgress progress(window.isVisible() ? static_cast<QWidget*>(&window) : this);
     AnalyseNetwork(input, progress.keep_going(), analysis);
+    pair = analysis.diagram;
+    if (!pair) {
+      auto built = std::make_shared<ReachDiagram>();
+      built->BuildPair(input.matrix, input.start, input.end, input.rates, input.link_rate,
+                       progress.keep_going());
+      pair = std::move(built);
+    }
+    // The restoration curve asks the diagram; the exact curve takes the analysis's way.
+    const bool restoration = same && last_run.exp_repair;
     std::vector<double> times;
     if (same) times.assign(trial_times, trial_times + last_run.ntests);
     std::sort(times.begin(), times.end());
-    ComputeAnalysisCurves(input, same && last_run.exp_repair, RunCurveEnd(times),
-                          progress.keep_going(), curves, analysis.diagram.get());
+    ComputeAnalysisCurves(input, restoration, RunCurveEnd(times), progress.keep_going(), curves,
+                          restoration ? pair.get() : analysis.diagram.get());
   }
   last_analysis.Take(input, analysis);
   emit analysisTaken();
@@ -114,8 +126,7 @@ void TForm1::FillAnalysisWindow(Tform_analysis& window) {
     add();
     tabs->tabBar()->moveTab(tabs->count() - 1, at);
   };
-  replace(window.findChild<AvailabilityTab*>(),
-          [&] { AddAvailabilityTab(window, input, analysis.diagram); });
+  replace(window.findChild<AvailabilityTab*>(), [&] { AddAvailabilityTab(window, input, pair); });
   // The advisor at t* = the mean time to failure.
   const QVariant nodes = QList<QVariant>{input.start, input.end};
   auto* advisor = window.findChild<TAdvisorTab*>();

@@ -916,8 +916,9 @@ TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
   }));
   Type(form.edit_jstart, "0");
 
-  // The complete graph, with the progress window at once (the calculation takes about
-  // half a second, polling all along), cancelled there.
+  // The complete graph, with the progress window at once, cancelled there: the watcher
+  // runs at every pass of the event loop, so at the progress window's first events,
+  // however short the calculation.
   struct ShownAtOnce {
     ShownAtOnce() { AnalysisProgress::SetShowAfterMs(0); }
     ~ShownAtOnce() { AnalysisProgress::SetShowAfterMs(AnalysisProgress::kShowAfterMs); }
@@ -927,7 +928,7 @@ TEST_F(AnalysisWindowTest, AFollowThatFailsOrIsCancelledSaysSo) {
     for (int b = 0; b < kNodeCount; ++b) tables.connectivity[a][b] = a != b;
   bool cancelled = false;
   QTimer watcher;
-  watcher.setInterval(20);
+  watcher.setInterval(0);
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QProgressDialog*>(top); dialog && dialog->isVisible()) {
