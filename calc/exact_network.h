@@ -75,7 +75,7 @@ class ExactNetwork {
                  double (*down)[ReachDiagram::kBatch]) const;
   // R at t[0 .. n - 1], n at most a batch, on the caller's thread.
   void RBatch(const double* t, int n, double* r) const;
-  // Evaluations on the diagram's passes, or on the recurrence's batches.
+  // PerfectMttf on the recurrence: a lane for every point of the rule and element.
   void PerfectOnSets(const std::vector<std::pair<double, double>>& rule, const bool* finite,
                      double* out) const;
   template <class Part>
