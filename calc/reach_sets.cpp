@@ -31,6 +31,21 @@ inline void TimesInto(const double* __restrict a, const double* __restrict b, do
   }
 }
 
+// For the set `set`, C(set) in chain's first row: over every set `more` of the nodes
+// outside it, chain[more] = chain[more without its lowest node] · B(set, that node),
+// added to 1 − C(set | more). With AVX2 where the processor has it: the same products
+// and sums, each rounded alone, so the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SpreadChains(int set, int start, const double* blocked, double* chain, double* inside) {
+  const int rest = kAll & ~set;
+  for (int more = (0 - rest) & rest; more; more = (more - rest) & rest) {
+    TimesInto(chain + Index(more & (more - 1), start) * kB, blocked + Lowest(more) * kB,
+              chain + Index(more, start) * kB, inside + Index(set | more, start) * kB);
+  }
+}
+
 }  // namespace
 
 ReachSets::ReachSets(const NetworkElements& every)
@@ -108,12 +123,8 @@ void ReachSets::EachReached(int start, NodeSet within, const double (*up)[kB],
       continue;
     }
     for (int j = 0; j < kB; ++j) c[j] = std::max(0.0, 1 - c[j]);
-    const int rest = kAll & ~set;
     std::copy_n(c, kB, chain.data() + Index(0, start) * kB);
-    for (int more = (0 - rest) & rest; more; more = (more - rest) & rest) {
-      TimesInto(chain.data() + Index(more & (more - 1), start) * kB, blocked(set, Lowest(more)),
-                chain.data() + Index(more, start) * kB, row(inside, set | more));
-    }
+    SpreadChains(set, start, blocked(set, 0), chain.data(), inside.data());
   }
 
   double exact[kB];
