@@ -160,6 +160,13 @@ void ExactNetwork::Weights(double t, double* up, double* down) const {
   }
 }
 
+void ExactNetwork::WeightsAtPoints(const std::vector<std::pair<double, double>>& rule,
+                                   std::vector<double>& up, std::vector<double>& down) const {
+  up.resize(rule.size() * k_);
+  down.resize(up.size());
+  for (std::size_t j = 0; j < rule.size(); ++j) Weights(rule[j].first, &up[j * k_], &down[j * k_]);
+}
+
 double ExactNetwork::R(double t) const {
   if (sets_) {
     double r = 0;
@@ -308,9 +315,9 @@ void ExactNetwork::PerfectOnSets(const std::vector<std::pair<double, double>>& r
   for (int e = 0; e < k; ++e)
     if (finite[e]) perfect.push_back(e);
   const int f = static_cast<int>(perfect.size());
-  std::vector<double> at_t(static_cast<std::size_t>(n) * k);
-  std::vector<double> failed_by_t(at_t.size());
-  for (int j = 0; j < n; ++j) Weights(rule[j].first, &at_t[j * k], &failed_by_t[j * k]);
+  std::vector<double> at_t;
+  std::vector<double> failed_by_t;
+  WeightsAtPoints(rule, at_t, failed_by_t);
   std::vector<double> sums(static_cast<std::size_t>(kParts) * k, 0.0);
   auto fill = [&](int lane, int b, double(*up)[kBatch], double(*down)[kBatch]) {
     const int j = lane / f;
@@ -378,9 +385,9 @@ double ExactNetwork::MttfWithRestoration(double mu) const {
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < k; ++i) decay[j * k + i] = Survival(rates_[i] * inner[j].first);
   const int m = static_cast<int>(outer.size());
-  std::vector<double> at_t(static_cast<std::size_t>(m) * k);
-  std::vector<double> failed_by_t(at_t.size());
-  for (int j = 0; j < m; ++j) Weights(outer[j].first, &at_t[j * k], &failed_by_t[j * k]);
+  std::vector<double> at_t;
+  std::vector<double> failed_by_t;
+  WeightsAtPoints(outer, at_t, failed_by_t);
 
   // Q(t, s) is the weight with up eᵢ(t + s) and down 1 - eᵢ(t), which do not add up to 1.
   // The points (t, s) run through the batches in one stream, the outer one slower.

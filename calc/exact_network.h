@@ -58,6 +58,9 @@ class ExactNetwork {
   void Costs(int perfect, double (&cost)[kNodeCount]) const;
   std::vector<std::pair<double, double>> Rule(double last) const;  // points, weights
   void Weights(double t, double* up, double* down) const;
+  // Weights at every point of a rule, a row of k_ per point.
+  void WeightsAtPoints(const std::vector<std::pair<double, double>>& rule, std::vector<double>& up,
+                       std::vector<double>& down) const;
 
   // One thread's room: the diagram's or the recurrence's.
   struct Scratch {
