@@ -338,26 +338,20 @@ void ExactNetwork::PerfectOnSets(const std::vector<std::pair<double, double>>& r
 void ExactNetwork::Importance(double t, double* out) const {
   if (sets_) {
     // Lanes in pairs: each element up, then down.
-    double up[kMaxElements][kBatch];
-    double down[kMaxElements][kBatch];
-    double r[kBatch];
     double weight_up[kMaxElements];
     double weight_down[kMaxElements];
     Weights(t, weight_up, weight_down);
-    for (int first = 0; first < k_; first += kBatch / 2) {
-      for (int b = 0; b < kBatch; ++b) {
-        for (int i = 0; i < k_; ++i) {
-          up[i][b] = weight_up[i];
-          down[i][b] = weight_down[i];
-        }
-        const int e = std::min(first + b / 2, k_ - 1);
-        up[e][b] = b % 2 == 0 ? 1 : 0;
-        down[e][b] = 1 - up[e][b];
+    double r[2 * kMaxElements];
+    auto fill = [&](int lane, int b, double(*up)[kBatch], double(*down)[kBatch]) {
+      for (int i = 0; i < k_; ++i) {
+        up[i][b] = weight_up[i];
+        down[i][b] = weight_down[i];
       }
-      Batch(up, down, r, nullptr);
-      for (int e = first; e < std::min(first + kBatch / 2, k_); ++e)
-        out[e] = r[2 * (e - first)] - r[2 * (e - first) + 1];
-    }
+      up[lane / 2][b] = lane % 2 == 0 ? 1 : 0;
+      down[lane / 2][b] = 1 - up[lane / 2][b];
+    };
+    Stream(2 * k_, false, fill, [&](int, int lane, double value) { r[lane] = value; });
+    for (int e = 0; e < k_; ++e) out[e] = r[2 * e] - r[2 * e + 1];
     return;
   }
   double up[kMaxElements];
